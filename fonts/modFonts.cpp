@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "modFonts.h"
+
+void PrepareFirstLabel() {}
+void LayoutFontLabels() {}
+void CreatePageButtons() {}
+void ShowPage(int) {}

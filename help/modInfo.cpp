@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "modInfo.h"
+
+void ShowHelpContents() {}
+void ShowSoftwareVersion() {}
+void OpenAboutPage() {}
+void OpenProductsPage() {}

@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "modPrint.h"
+
+void PrintThisPage() {}

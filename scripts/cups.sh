@@ -1,0 +1,75 @@
+# A private CUPS server with a PDF printer (cups-pdf) as its default queue, for tests and
+# benchmarks. Source it after lib.sh. It leaves the system's own CUPS set-up alone, apart from
+# the cups-pdf settings file of our queue, which cups-pdf only looks for in /etc/cups.
+
+CUPS_QUEUE=TyporamaPDF
+CUPS_PDF_INSTANCE=typorama
+
+# start_cups DIR: sets CUPS_SERVER, CUPSD_PID and TYPORAMA_PDF_OUT.
+start_cups() {
+    local dir=$1
+    mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log,pdf-out,pdf-spool}
+    chmod 755 "$dir" "$dir/pdf-out"
+    chmod 1777 "$dir/pdf-spool"
+    local sock="$dir/cups.sock"
+    cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $sock
+LogLevel warn
+MaxLogSize 0
+WebInterface No
+Browsing No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+    cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+FileDevice No
+Sandboxing Relaxed
+SystemGroup root
+CONF
+    cat >"/etc/cups/cups-pdf-$CUPS_PDF_INSTANCE.conf" <<CONF
+Out $dir/pdf-out
+Spool $dir/pdf-spool
+Log $dir/log
+AnonDirName $dir/pdf-out
+UserPrefix
+CONF
+    mkdir -p /run/cups
+    cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+    CUPSD_PID=$!
+    export CUPS_SERVER="$sock"
+    local i
+    for i in $(seq 1 100); do
+        [ -S "$sock" ] && lpstat -r >/dev/null 2>&1 && break
+        kill -0 "$CUPSD_PID" 2>/dev/null || { cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null; die "cupsd did not start"; }
+        sleep 0.05
+    done
+    lpadmin -p "$CUPS_QUEUE" -E -v "cups-pdf:/$CUPS_PDF_INSTANCE" \
+        -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o pdftops-renderer-default=pdftocairo 2>"$dir/log/lpadmin.err" \
+        || { cat "$dir/log/lpadmin.err"; die "could not add the PDF printer"; }
+    lpadmin -d "$CUPS_QUEUE" || die "could not make the PDF printer the default"
+    export TYPORAMA_PDF_OUT="$dir/pdf-out"
+}
+
+stop_cups() {
+    stop_pid "${CUPSD_PID:-}"
+    rm -f "/etc/cups/cups-pdf-$CUPS_PDF_INSTANCE.conf"
+}

@@ -1,0 +1,71 @@
+# Shared helpers for run.sh, test.sh and bench/run.sh. Source it; do not run it.
+
+step() { printf '==> %s\n' "$*"; }
+die() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+repo_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
+
+# Debian's Python modules (fonttools, pyatspi) belong to the system interpreter.
+PY=/usr/bin/python3
+
+# Configures once, then builds incrementally.
+build_project() {
+    local root=$1 build=$2
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        step "Configuring the build in $build"
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 \
+            || { cat "$build.configure.log"; die "cmake configure failed"; }
+    fi
+    step "Building (incremental after the first time)"
+    cmake --build "$build" -j"$(nproc)" -- --no-print-directory >"$build.build.log" 2>&1 \
+        || { tail -n 60 "$build.build.log"; die "build failed (full log: $build.build.log)"; }
+}
+
+# A private runtime folder keeps Qt quiet and holds the sockets of our services.
+make_runtime_dir() {
+    local d
+    d=$(mktemp -d /tmp/typorama-run.XXXXXX)
+    chmod 700 "$d"
+    printf '%s\n' "$d"
+}
+
+# Starts Xvfb on a free display number; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+    local dpi=${1:-96} fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi "$dpi" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$fdfile" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start"
+        sleep 0.05
+    done
+    [ -s "$fdfile" ] || die "Xvfb gave no display number"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+}
+
+# Starts openbox on $DISPLAY and waits until it manages the screen; sets WM_PID.
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    die "openbox did not start"
+}
+
+stop_pid() {
+    local pid=${1:-}
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    local i
+    for i in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -9 "$pid" 2>/dev/null || true
+}

@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "ViewState.h"
+
+ViewState viewState;

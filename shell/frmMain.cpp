@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: MIT
+#include "frmMain.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "fonts/frmFonts.h"
+#include "fonts/modDisplay.h"
+#include "fonts/modFonts.h"
+#include "help/modInfo.h"
+#include "print/modPrint.h"
+#include "shell/Colors.h"
+#include "shell/GraphicalButton.h"
+#include "shell/Icons.h"
+#include "shell/SortedListBox.h"
+#include "shell/Twips.h"
+#include "shell/ViewState.h"
+#include "shell/modCommonFunctions.h"
+
+namespace {
+frmMain *g_instance = nullptr;
+
+// Design client size; the load step maximizes the frame.
+constexpr float kDesignWidth = 11880;
+constexpr float kDesignHeight = 8310;
+constexpr float kToolStripHeight = 615;
+constexpr float kScrollStripWidth = 300;
+} // namespace
+
+frmMain *frmMain::load()
+{
+    if (!g_instance) {
+        g_instance = new frmMain;
+        g_instance->Form_Load();
+    }
+    return g_instance;
+}
+
+frmMain *frmMain::instance()
+{
+    return g_instance;
+}
+
+frmMain::frmMain()
+    : Form(this)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Typorama"));
+    setWindowIcon(Icons::appIcon());
+    createControls();
+    createMenus();
+    resize(Twips::toPxX(kDesignWidth), Twips::toPxY(kDesignHeight) + menuBar()->sizeHint().height());
+}
+
+frmMain::~frmMain()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void frmMain::createControls()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    picTools = new QWidget(central);
+    picTools->setObjectName(QStringLiteral("picTools"));
+    picTools->setFixedHeight(Twips::toPxY(kToolStripHeight));
+    outer->addWidget(picTools);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    mdiArea = new QMdiArea(central);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // The program scrolls frmFonts itself (scroll bar and keys); the frame shows no bars of its own.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setBackground(palette().brush(QPalette::Dark));
+    row->addWidget(mdiArea, 1);
+
+    picRight = new QWidget(central);
+    picRight->setObjectName(QStringLiteral("picRight"));
+    picRight->setFixedWidth(Twips::toPxX(kScrollStripWidth));
+    row->addWidget(picRight);
+    outer->addLayout(row, 1);
+    setCentralWidget(central);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, picRight);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    Twips::setGeometry(VScroll1, 0, 0, 255, 795);
+    VScroll1->setRange(0, 32767);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(0);
+    connect(VScroll1, &QScrollBar::valueChanged, this, [] { VScroll1_Change(); });
+    connect(VScroll1, &QScrollBar::sliderMoved, this, [] { VScroll1_Scroll(); });
+
+    lstFonts = new SortedListBox(picTools);
+    lstFonts->setObjectName(QStringLiteral("lstFonts"));
+    Twips::setGeometry(lstFonts, 2880, 0, 3915, 450);
+    lstFonts->hide();
+
+    auto *first = new GraphicalButton(picTools);
+    first->setObjectName(QStringLiteral("cmdPage"));
+    first->setProperty("index", 0);
+    first->setText(QStringLiteral("1"));
+    first->setBackColor(Colors::lightGrey());
+    first->setFocusPolicy(Qt::NoFocus);
+    Twips::setGeometry(first, 60, 300, 315, 255);
+    first->hide();
+    connect(first, &QPushButton::clicked, this, [this] { cmdPage_Click(0); });
+    m_cmdPage.push_back(first);
+
+    lblFontNum = new QLabel(QStringLiteral("lblFontNum"), picTools);
+    lblFontNum->setObjectName(QStringLiteral("lblFontNum"));
+    lblFontNum->setAlignment(Qt::AlignCenter);
+    Twips::setGeometry(lblFontNum, 5160, 30, 795, 195);
+    lblFontNum->hide();
+
+    lblViewPage = new QLabel(QStringLiteral("Choose Page to View Below"), picTools);
+    lblViewPage->setObjectName(QStringLiteral("lblViewPage"));
+    Twips::setGeometry(lblViewPage, 30, 30, 2010, 195);
+    lblViewPage->adjustSize();
+    lblViewPage->hide();
+}
+
+void frmMain::createMenus()
+{
+    auto action = [this](QMenu *menu, const char *name, const QString &caption, void (frmMain::*handler)()) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFilePrint = action(mnuFile, "mnuFilePrint", QStringLiteral("Print This Page"), &frmMain::mnuFilePrint_Click);
+    mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditReset = action(mnuEdit, "mnuEditReset", QStringLiteral("&Reset Labels"), &frmMain::mnuEditReset_Click);
+    mnuEditReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewNormal
+        = action(mnuView, "mnuViewNormal", QStringLiteral("&Normal Display"), &frmMain::mnuViewNormal_Click);
+    mnuViewPrintable = action(mnuView, "mnuViewPrintable", QStringLiteral("&Printable Display"),
+                              &frmMain::mnuViewPrintable_Click);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents
+        = action(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"), &frmMain::mnuHelpContents_Click);
+    mnuHelpVersion
+        = action(mnuHelp, "mnuHelpVersion", QStringLiteral("Software Version"), &frmMain::mnuHelpVersion_Click);
+
+    mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuAboutUs = action(mnuAbout, "mnuAboutUs", QStringLiteral("About Quillfeld"), &frmMain::mnuAboutUs_Click);
+    mnuMoreProducts = action(mnuAbout, "mnuMoreProducts", QStringLiteral("&View Our Other Products"),
+                             &frmMain::mnuMoreProducts_Click);
+}
+
+void frmMain::setDisplayModeMenus(bool printable)
+{
+    mnuViewNormal->setEnabled(printable);
+    mnuViewPrintable->setEnabled(!printable);
+    mnuFilePrint->setEnabled(printable);
+}
+
+void frmMain::Form_Load()
+{
+    m_loading = true;
+    picRight->hide();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    viewState.LabelMargin = 360;
+    viewState.LabelTopMargin = 360;
+    viewState.SampleFontSize = 12;
+    viewState.LabelFontSize = 12;
+    setDisplayModeMenus(false);
+    frmFonts::load()->Show();
+    m_loading = false;
+}
+
+float frmMain::innerWidth() const
+{
+    return Twips::fromPxX(mdiArea->width());
+}
+
+float frmMain::innerHeight() const
+{
+    return Twips::fromPxY(mdiArea->height());
+}
+
+void frmMain::Form_Resize()
+{
+    // Lay the client area out now, so that the inner size read below is that of this resize.
+    if (QLayout *l = centralWidget()->layout())
+        l->setGeometry(centralWidget()->rect());
+    Twips::setHeight(VScroll1, innerHeight());
+    if (m_firstLayoutDone || m_loading)
+        return;
+    if (!(windowState() & Qt::WindowMaximized))
+        return;
+    if (!maximizedSizeSettled())
+        return;
+    if (frmFonts *fonts = frmFonts::instance())
+        fonts->setSizeTwips(innerWidth(), innerHeight());
+    LayoutFontLabels();
+    ShowPage(1);
+    m_firstLayoutDone = true;
+}
+
+// The maximized state is known before the window manager has given the frame its size; the first
+// layout waits until the frame fills the work area. Should a window manager never make it fill the
+// work area exactly, the layout goes ahead after a short wait with the size the frame has then.
+bool frmMain::maximizedSizeSettled()
+{
+    const QScreen *s = screen();
+    if (m_settleWaitOver || !s || frameGeometry().size() == s->availableGeometry().size())
+        return true;
+    if (!m_settleWaitStarted) {
+        m_settleWaitStarted = true;
+        QTimer::singleShot(1000, this, [this] {
+            m_settleWaitOver = true;
+            Form_Resize();
+        });
+    }
+    return false;
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // A new state can be reported before the window system has applied the new size.
+    QMetaObject::invokeMethod(this, &frmMain::Form_Resize, Qt::QueuedConnection);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unloadForm(this);
+}
+
+void frmMain::Form_Unload()
+{
+    UnloadAllForms();
+}
+
+GraphicalButton *frmMain::cmdPage(int index) const
+{
+    return index >= 0 && index < int(m_cmdPage.size()) ? m_cmdPage[std::size_t(index)] : nullptr;
+}
+
+GraphicalButton *frmMain::loadPageButton(int index)
+{
+    Q_ASSERT(index == int(m_cmdPage.size()));
+    GraphicalButton *proto = m_cmdPage.front();
+    auto *b = new GraphicalButton(picTools);
+    b->setObjectName(proto->objectName());
+    b->setProperty("index", index);
+    b->setText(proto->text());
+    b->setBackColor(proto->backColor());
+    b->setFocusPolicy(proto->focusPolicy());
+    b->setFont(proto->font());
+    const QRectF g = Twips::geometry(proto);
+    Twips::setGeometry(b, float(g.left()), float(g.top()), float(g.width()), float(g.height()));
+    b->hide();
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdPage_Click(index); });
+    m_cmdPage.push_back(b);
+    return b;
+}
+
+void frmMain::unloadPageButton(int index)
+{
+    if (index <= 0 || index >= int(m_cmdPage.size()))
+        return;
+    delete m_cmdPage[std::size_t(index)];
+    m_cmdPage.erase(m_cmdPage.begin() + index);
+}
+
+void frmMain::cmdPage_Click(int index)
+{
+    ShowPage(index + 1);
+    if (frmFonts *fonts = frmFonts::instance())
+        fonts->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::mnuFilePrint_Click() { PrintThisPage(); }
+void frmMain::mnuEditReset_Click() { ResetLabels(); }
+void frmMain::mnuViewNormal_Click() { NormalDisplay(); }
+void frmMain::mnuViewPrintable_Click() { PrintableDisplay(); }
+void frmMain::mnuHelpContents_Click() { ShowHelpContents(); }
+void frmMain::mnuHelpVersion_Click() { ShowSoftwareVersion(); }
+void frmMain::mnuAboutUs_Click() { OpenAboutPage(); }
+void frmMain::mnuMoreProducts_Click() { OpenProductsPage(); }

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+// The program's start-up procedure: records the program folder and the screen's twips per
+// pixel, makes the "Typorama" folder in the user's documents folder, and shows the frame.
+void Main();
+
+// The start-up steps before the frame is shown, apart for tests.
+void PrepareStart();
+
+// The folder path with exactly one trailing '/' (the root stays "/").
+QString folderWithSeparator(const QString &folder);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds Typorama and runs every test: installs what the tests need, starts a virtual X display
+# with a window manager and a private CUPS server with a PDF printer, runs CTest, stops them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+source "$root/scripts/lib.sh"
+source "$root/scripts/cups.sh"
+build=${TYPORAMA_BUILD_DIR:-$root/build}
+
+step "Checking Debian packages"
+"$root/scripts/install-deps.sh"
+build_project "$root" "$build"
+
+run_dir=$(make_runtime_dir)
+export XDG_RUNTIME_DIR="$run_dir"
+cleanup() {
+    stop_pid "${APP_BUS_PID:-}"
+    stop_pid "${WM_PID:-}"
+    stop_pid "${XVFB_PID:-}"
+    stop_cups
+    rm -rf "$run_dir"
+}
+trap cleanup EXIT
+
+step "Starting Xvfb and openbox"
+start_xvfb 96
+start_openbox
+step "Starting CUPS with a PDF printer as the default"
+start_cups "$run_dir/cups"
+
+step "Running the tests"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}
