@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <span>
+
+class QPainter;
+
+// Measures and draws the font labels without a Qt font engine per family: each family is
+// resolved once to a font file and face from the fontconfig list, shaped with HarfBuzz and
+// rasterized with FreeType. Faces that cannot be used fall back to one common face.
+class FontEngine {
+public:
+    static FontEngine &instance();
+    ~FontEngine();
+    FontEngine(const FontEngine &) = delete;
+    FontEngine &operator=(const FontEngine &) = delete;
+
+    // One name per installed family, as Qt names families, in the order fontconfig reports them.
+    QStringList familyNames();
+    // The number of font families the system reports at this moment.
+    int screenFontCount();
+
+    struct Metrics {
+        double advance = 0; // width of the text on one line, pixels
+        double ascent = 0;  // pixels above the baseline
+        double descent = 0; // pixels below the baseline
+        double lineHeight() const { return ascent + descent; }
+    };
+    Metrics measure(const QString &family, const QString &text, double pixelSize);
+
+    struct MeasureJob {
+        QString family;
+        QString text;
+        double pixelSize = 0;
+        Metrics result;
+    };
+    // Measures many texts, spread over the machine's cores.
+    void measureAll(std::span<MeasureJob> jobs);
+
+    // Draws one line of text with the top of its line box at topLeft, clipped to `clip` when it is
+    // not empty.
+    void draw(QPainter &painter, const QPointF &topLeft, const QString &family, const QString &text,
+              double pixelSize, const QColor &color, const QRectF &clip = QRectF());
+
+    // Drops cached faces and glyphs (tests and benchmarks start cold with it).
+    void clearCaches();
+
+private:
+    FontEngine();
+    struct Private;
+    std::unique_ptr<Private> d;
+};
