@@ -11,14 +11,15 @@ PY=/usr/bin/python3
 # Configures once, then builds incrementally.
 build_project() {
     local root=$1 build=$2
+    mkdir -p "$build"
     if [ ! -f "$build/CMakeCache.txt" ]; then
         step "Configuring the build in $build"
-        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 \
-            || { cat "$build.configure.log"; die "cmake configure failed"; }
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/configure.log" 2>&1 \
+            || { cat "$build/configure.log"; die "cmake configure failed"; }
     fi
     step "Building (incremental after the first time)"
-    cmake --build "$build" -j"$(nproc)" -- --no-print-directory >"$build.build.log" 2>&1 \
-        || { tail -n 60 "$build.build.log"; die "build failed (full log: $build.build.log)"; }
+    cmake --build "$build" -j"$(nproc)" -- --no-print-directory >"$build/build.log" 2>&1 \
+        || { tail -n 60 "$build/build.log"; die "build failed (full log: $build/build.log)"; }
 }
 
 # A private runtime folder keeps Qt quiet and holds the sockets of our services.
