@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "modInfo.h"
 
-void ShowHelpContents() {}
+#include "help/frmHelp.h"
+
+void ShowHelpContents()
+{
+    frmHelp *f = frmHelp::load();
+    f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
 void ShowSoftwareVersion() {}
 void OpenAboutPage() {}
 void OpenProductsPage() {}
