@@ -1,7 +1,54 @@
 // SPDX-License-Identifier: MIT
 #include "modInfo.h"
 
-void ShowHelpContents() {}
-void ShowSoftwareVersion() {}
-void OpenAboutPage() {}
-void OpenProductsPage() {}
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "help/frmHelp.h"
+#include "shell/MessageBox.h"
+
+namespace {
+
+// The site is fixed when the program is built; nothing at run time can change where these go.
+QString sitePageAddress(const QString &page)
+{
+    QString site = QStringLiteral(TYPORAMA_SITE_URL);
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site + QLatin1Char('/') + page;
+}
+
+void openSitePage(const QString &page)
+{
+    const QString address = sitePageAddress(page);
+    // No browser or no handler for the address must not pass unnoticed.
+    if (!QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)))
+        MsgBox(QStringLiteral("Could not connect to the link ") + address + QLatin1Char('.'));
+}
+
+} // namespace
+
+void ShowHelpContents()
+{
+    frmHelp *f = frmHelp::load();
+    f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void ShowSoftwareVersion()
+{
+    MsgBox(kAppTitle + QStringLiteral("\r\nVersion ") + QString::number(TYPORAMA_VERSION_MAJOR) + QLatin1Char('.')
+           + QString::number(TYPORAMA_VERSION_MINOR) + QLatin1Char('.') + QString::number(TYPORAMA_VERSION_PATCH));
+}
+
+void OpenAboutPage()
+{
+    openSitePage(QStringLiteral("about.htm"));
+}
+
+void OpenProductsPage()
+{
+    openSitePage(QStringLiteral("downloads.htm"));
+}
