@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
 
+#include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
@@ -24,28 +24,6 @@
 
 namespace {
 
-// The tests see three known families, never the machine's own fonts.
-struct KnownFonts {
-    QTemporaryDir dir;
-    KnownFonts()
-    {
-        const QString fontDir = dir.filePath(QStringLiteral("fonts"));
-        QDir().mkpath(fontDir);
-        for (const char *file : {"DejaVuSans.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"})
-            QFile::link(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + QLatin1String(file),
-                        fontDir + QLatin1Char('/') + QLatin1String(file));
-        const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
-        QFile f(conf);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                   "<fontconfig><dir>%1</dir><cachedir>%2/cache</cachedir></fontconfig>\n")
-                        .arg(fontDir, dir.path())
-                        .toUtf8());
-        }
-        qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());
-    }
-};
-KnownFonts knownFonts;
 
 double pixelSize(float points)
 {
@@ -100,6 +78,14 @@ QString countCaption(int pages)
 
 class TestPages : public QObject {
     Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec spec;
+        spec.names = QStringList {"Gamma", "beta", "Alpha", "Beta"};
+        FontSet::install(spec);
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -133,6 +119,10 @@ void TestPages::firstLayout()
     frmMain *main = frmMain::instance();
     frmFonts *fonts = frmFonts::instance();
     const QStringList names = main->lstFonts->items();
+    // The catalogue: every family the engine reports, sorted without regard to case, stable.
+    QStringList reported = FontEngine::instance().familyNames();
+    std::stable_sort(reported.begin(), reported.end(), SortedListBox::lessNoCase);
+    QCOMPARE(names, reported);
     QVERIFY(names.size() >= 3);
     QCOMPARE(fonts->size(), main->mdiArea->size());
     QCOMPARE(viewState.FontTotal, int(names.size()));
