@@ -32,8 +32,6 @@ private slots:
 
 void TestNoFonts::startsWithOneEmptyPage()
 {
-    if (!FontEngine::instance().familyNames().isEmpty())
-        QSKIP("the font engine reports families that fontconfig does not have");
     resetProgramState();
     frmMain *main = frmMain::load();
     main->show();

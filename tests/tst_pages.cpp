@@ -67,6 +67,18 @@ QList<int> shownLabels()
     return QList<int>(v.begin(), v.end());
 }
 
+bool hasInk(const QImage &image, const QRect &rect)
+{
+    const QRect r = rect & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString countCaption(int pages)
 {
     return QStringLiteral("There are %1 pages containing %2 installed fonts.")
@@ -82,7 +94,9 @@ public:
     static void initMain()
     {
         FontSetSpec spec;
-        spec.names = QStringList {"Gamma", "beta", "Alpha", "Beta"};
+        spec.names = QStringList {"Gamma", "beta", "Beta"};
+        spec.broken = QStringList {"Broken Face"};
+        spec.symbol = QStringList {"Symbolic"};
         FontSet::install(spec);
     }
 
@@ -123,7 +137,7 @@ void TestPages::firstLayout()
     QStringList reported = FontEngine::instance().familyNames();
     std::stable_sort(reported.begin(), reported.end(), SortedListBox::lessNoCase);
     QCOMPARE(names, reported);
-    QVERIFY(names.size() >= 3);
+    QCOMPARE(names.join(u',').toLower(), QStringLiteral("beta,beta,broken face,dejavu sans,gamma,symbolic"));
     QCOMPARE(fonts->size(), main->mdiArea->size());
     QCOMPARE(viewState.FontTotal, int(names.size()));
     QCOMPARE(fonts->lblFontUBound(), viewState.FontTotal - 1);
@@ -169,40 +183,40 @@ void TestPages::firstLayout()
 
 void TestPages::pageButtons_data()
 {
-    QTest::addColumn<float>("width");
-    QTest::addColumn<float>("height");
     QTest::addColumn<bool>("onePage");
-    QTest::newRow("one page") << 19200.F << 11000.F << true;
-    // Too narrow for a column and too low for two labels: one label a page.
-    QTest::newRow("one label a page") << 735.F << 735.F << false;
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::newRow("one page") << true << QList<int> {60};
+    QTest::newRow("four pages") << false << QList<int> {60, 375, 690, 1005};
 }
 
 void TestPages::pageButtons()
 {
-    QFETCH(float, width);
-    QFETCH(float, height);
     QFETCH(bool, onePage);
+    QFETCH(QList<int>, lefts);
     frmMain *main = frmMain::instance();
-    QStringList extra;
-    for (int i = main->lstFonts->ListCount(); i < 4; ++i)
-        extra << main->lstFonts->List(0); // a name reported twice gets a label of its own
-    relayout(width, height, extra);
+    const int pages = int(lefts.size());
+    if (onePage) {
+        relayout(19200, 11000);
+    } else {
+        // Too narrow for a column, and room for two labels of the set's one height: two labels a
+        // page, eight labels.
+        const float h = frmFonts::instance()->labelHeight(0);
+        const float twoLabels = 15 * std::ceil((std::nearbyint(360 + h) + 360) / 15);
+        QStringList extra;
+        for (int i = main->lstFonts->ListCount(); i < 2 * pages; ++i)
+            extra << main->lstFonts->List(0); // a name reported twice gets a label of its own
+        relayout(735, twoLabels, extra);
+    }
 
-    const int pages = onePage ? 1 : viewState.FontTotal;
-    QVERIFY(pages == 1 || pages >= 4);
     QCOMPARE(viewState.LastPage, pages - 1);
     QCOMPARE(main->cmdPageUBound(), pages - 1);
-    QList<float> lefts;
     for (int i = 0; i < pages; ++i) {
         GraphicalButton *b = main->cmdPage(i);
         QCOMPARE(b->text(), QString::number(i + 1));
-        QCOMPARE(Twips::geometry(b), QRectF(60 + 315 * i, 300, 315, 255));
+        QCOMPARE(Twips::geometry(b), QRectF(lefts[i], 300, 315, 255));
         QVERIFY(b->isVisible());
         QCOMPARE(b->backColor(), i == 0 ? Colors::cyan() : Colors::lightGrey());
-        lefts << Twips::left(b);
     }
-    if (pages >= 4)
-        QCOMPARE(lefts.mid(0, 4), QList<float>({60, 375, 690, 1005}));
     QCOMPARE(main->lblFontNum->text(), countCaption(pages));
 }
 
@@ -227,6 +241,10 @@ void TestPages::showPage()
             QCOMPARE(fonts->lblFont(i).ToolTipText, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
         for (int b = 0; b <= main->cmdPageUBound(); ++b)
             QCOMPARE(main->cmdPage(b)->backColor(), b == page - 1 ? Colors::cyan() : Colors::lightGrey());
+        // Every shown label is painted, the damaged and the symbol font included.
+        const QImage shot = fonts->grab().toImage();
+        for (int i = first; i <= last; ++i)
+            QVERIFY2(hasInk(shot, fonts->labelRectPx(i)), qPrintable(fonts->lblFont(i).FontName));
     }
     QCOMPARE(fonts->lblFont(2).ToolTipText, main->lstFonts->List(2) + QStringLiteral(": Click to Sample"));
 }
@@ -235,7 +253,7 @@ void TestPages::pageClickFocusesFonts()
 {
     frmMain *main = frmMain::instance();
     frmFonts *fonts = frmFonts::instance();
-    relayout(735, 735); // three pages
+    relayout(735, 735); // one label a page
     QVERIFY(viewState.LastPage >= 1);
     main->activateWindow();
     main->setFocus();
