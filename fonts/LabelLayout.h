@@ -11,11 +11,11 @@
 namespace LabelLayout {
 
 struct Input {
-    float innerWidth = 0;      // S: inner width of the font window
-    float innerHeight = 0;     // H: inner height of the font window
-    float labelMargin = 0;     // left margin and the gap between columns
-    float labelTopMargin = 0;  // margin above each column and reserve below it
-    float columnWidth = 0;     // W: width of the widest label
+    float innerWidth = 0; // S: inner width of the font window
+    float innerHeight = 0; // H: inner height of the font window
+    float labelMargin = 0; // left margin and the gap between columns
+    float labelTopMargin = 0; // margin above each column and reserve below it
+    float columnWidth = 0; // W: width of the widest label
     std::span<const float> heights; // height of every label, in list order
 };
 

@@ -188,7 +188,8 @@ void frmFonts::measure(int index) const
     if (i >= m_labels.size() || !m_sizeDirty[i] || !m_labels[i].AutoSize)
         return;
     FontLabel &l = m_labels[i];
-    const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, pixelSizeFor(l.FontSize));
+    const FontEngine::Metrics m =
+        FontEngine::instance().measure(l.FontName, l.Caption, pixelSizeFor(l.FontSize));
     l.Width = Twips::fromPxX(m.advance);
     l.Height = Twips::fromPxY(m.lineHeight());
     m_sizeDirty[i] = false;
@@ -406,8 +407,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
     const QRect exposed = event->rect();
     FontEngine &engine = FontEngine::instance();
     const QColor ink = palette().color(QPalette::WindowText);
-    const std::vector<int> shown = visibleLabels(); // a copy: drawing never changes it, but be safe
-    for (const int i : shown) {
+    for (const int i : visibleLabels()) {
         if (!paintRectPx(i).intersects(exposed))
             continue;
         const QRect r = labelRectPx(i);

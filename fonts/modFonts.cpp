@@ -128,8 +128,8 @@ void ShowPage(int pageNumber)
     const int page = pageNumber - 1;
     // Callers pass 1 or the number of an existing button; anything else is a slip to ignore.
     Q_ASSERT(page >= 0 && page <= vs.LastPage && page <= main->cmdPageUBound());
-    if (page < 0 || std::size_t(page) >= vs.PageFirstLabel.size() || std::size_t(page) >= vs.PageLastLabel.size()
-        || page > main->cmdPageUBound())
+    if (page < 0 || std::size_t(page) >= vs.PageFirstLabel.size()
+        || std::size_t(page) >= vs.PageLastLabel.size() || page > main->cmdPageUBound())
         return;
 
     // Each button gets its final colour at once: a colour change restyles the button.

@@ -56,7 +56,8 @@ void TestAtspi::initTestCase()
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
     const QString launcher = QStandardPaths::findExecutable(
-        QStringLiteral("at-spi-bus-launcher"), {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+        QStringLiteral("at-spi-bus-launcher"),
+        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
     QVERIFY2(!launcher.isEmpty(), "at-spi-bus-launcher not found (at-spi2-core)");
     m_launcher.setProcessEnvironment(m_env);
     m_launcher.start(launcher, {QStringLiteral("--launch-immediately")});
@@ -107,7 +108,8 @@ void TestAtspi::screenReaderReadsThePage()
         for (const QJsonValue &v : page) {
             const QJsonObject label = v.toObject();
             const QString name = label.value(QStringLiteral("name")).toString();
-            QCOMPARE(label.value(QStringLiteral("description")).toString(), name + QStringLiteral(": Click to Sample"));
+            QCOMPARE(label.value(QStringLiteral("description")).toString(),
+                     name + QStringLiteral(": Click to Sample"));
             QCOMPARE(label.value(QStringLiteral("role")).toString(), QStringLiteral("label"));
             QVERIFY(label.value(QStringLiteral("actions")).toArray().contains(QStringLiteral("Press")));
             const QJsonArray rect = label.value(QStringLiteral("rect")).toArray();

@@ -39,8 +39,9 @@ void TestLabelLayout::layout_data()
     QTest::newRow("worked example") << 19200.F << 11000.F << 360.F << 3000.F << uniform(600, 270) << 5.F
                                     << QList<int> {360, 3720, 7080, 10440, 13800, 17160}
                                     << QList<int> {0, 234, 468} << QList<int> {233, 467, 599}
-                                    << QList<Triple> {{0, 360, 360}, {1, 360, 630}, {38, 360, 10620},
-                                                      {39, 3720, 360}, {233, 17160, 10620}, {234, 360, 360},
+                                    << QList<Triple> {{0, 360, 360},       {1, 360, 630},
+                                                      {38, 360, 10620},    {39, 3720, 360},
+                                                      {233, 17160, 10620}, {234, 360, 360},
                                                       {599, 10440, 4140}};
 
     // H - margin = 1440: a label whose top is exactly there stays, so 5 labels a column.
@@ -54,19 +55,19 @@ void TestLabelLayout::layout_data()
     QTest::newRow("one font") << 19200.F << 11000.F << 360.F << 3000.F << uniform(1, 270) << 5.F
                               << QList<int> {360} << QList<int> {0} << QList<int> {0}
                               << QList<Triple> {{0, 360, 360}};
-    QTest::newRow("no fonts") << 19200.F << 11000.F << 360.F << 0.F << uniform(0, 270) << 0.F << QList<int> {360}
-                              << QList<int> {0} << QList<int> {-1} << QList<Triple> {};
+    QTest::newRow("no fonts") << 19200.F << 11000.F << 360.F << 0.F << uniform(0, 270) << 0.F
+                              << QList<int> {360} << QList<int> {0} << QList<int> {-1} << QList<Triple> {};
 
     QTest::newRow("window too narrow for one column: still one")
-        << 3000.F << 1799.F << 360.F << 3000.F << uniform(6, 270) << 0.F << QList<int> {360} << QList<int> {0, 4}
-        << QList<int> {3, 5} << QList<Triple> {{4, 360, 360}};
+        << 3000.F << 1799.F << 360.F << 3000.F << uniform(6, 270) << 0.F << QList<int> {360}
+        << QList<int> {0, 4} << QList<int> {3, 5} << QList<Triple> {{4, 360, 360}};
+    // With zero heights every label starts at the margin; nothing divides by zero.
     QTest::newRow("no width at all: one column")
         << 19200.F << 1799.F << 360.F << 0.F << uniform(6, 0) << 0.F << QList<int> {360} << QList<int> {0}
         << QList<int> {5} << QList<Triple> {{5, 360, 360}};
-    // With zero heights every label starts at the margin; nothing divides by zero.
     QTest::newRow("no width, labels with height")
-        << 19200.F << 1799.F << 360.F << 0.F << uniform(6, 270) << 0.F << QList<int> {360} << QList<int> {0, 4}
-        << QList<int> {3, 5} << QList<Triple> {{5, 360, 630}};
+        << 19200.F << 1799.F << 360.F << 0.F << uniform(6, 270) << 0.F << QList<int> {360}
+        << QList<int> {0, 4} << QList<int> {3, 5} << QList<Triple> {{5, 360, 630}};
 
     // 2400 pixels wide: columns past 32767 twips keep their places.
     QTest::newRow("positions beyond 16 bits")
@@ -77,12 +78,12 @@ void TestLabelLayout::layout_data()
     // 31 columns by the count, but the 21st would start exactly at S: the page ends after 20.
     QTest::newRow("no column starts at S")
         << 19560.F << 1799.F << 360.F << 600.F << uniform(84, 270) << 30.F
-        << QList<int> {360,   1320,  2280,  3240,  4200,  5160,  6120,  7080,  8040,  9000,
-                       9960,  10920, 11880, 12840, 13800, 14760, 15720, 16680, 17640, 18600}
+        << QList<int> {360,  1320,  2280,  3240,  4200,  5160,  6120,  7080,  8040,  9000,
+                       9960, 10920, 11880, 12840, 13800, 14760, 15720, 16680, 17640, 18600}
         << QList<int> {0, 80} << QList<int> {79, 83} << QList<Triple> {{79, 18600, 1170}, {80, 360, 360}};
     QTest::newRow("a column starting one twip inside S stays")
         << 19561.F << 1799.F << 360.F << 600.F << uniform(88, 270) << 30.F
-        << QList<int> {360,   1320,  2280,  3240,  4200,  5160,  6120,  7080,  8040,  9000,  9960,
+        << QList<int> {360,   1320,  2280,  3240,  4200,  5160,  6120,  7080,  8040,  9000, 9960,
                        10920, 11880, 12840, 13800, 14760, 15720, 16680, 17640, 18600, 19560}
         << QList<int> {0, 84} << QList<int> {83, 87} << QList<Triple> {{80, 19560, 360}, {84, 360, 360}};
 

@@ -15,7 +15,6 @@
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
 
-
 class TestNoFonts : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +47,9 @@ void TestNoFonts::startsWithOneEmptyPage()
     QVERIFY(main->cmdPage(0)->isVisible());
     QCOMPARE(main->cmdPage(0)->text(), QStringLiteral("1"));
     QCOMPARE(main->cmdPage(0)->backColor(), Colors::cyan());
-    QCOMPARE(main->lblFontNum->text(), QStringLiteral("There are 1 pages containing %1 installed fonts.")
-                                           .arg(FontEngine::instance().screenFontCount()));
+    QCOMPARE(main->lblFontNum->text(),
+             QStringLiteral("There are 1 pages containing %1 installed fonts.")
+                 .arg(FontEngine::instance().screenFontCount()));
     QVERIFY(main->lblFontNum->isVisible());
 
     QTest::mouseClick(main->cmdPage(0), Qt::LeftButton);

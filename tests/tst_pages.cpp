@@ -24,7 +24,6 @@
 
 namespace {
 
-
 double pixelSize(float points)
 {
     return double(points) * 20.0 / Twips::perPixelY();
@@ -238,7 +237,8 @@ void TestPages::showPage()
         const int last = viewState.PageLastLabel[std::size_t(page - 1)];
         QCOMPARE(shownLabels(), range(first, last));
         for (int i = first; i <= last; ++i)
-            QCOMPARE(fonts->lblFont(i).ToolTipText, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
+            QCOMPARE(fonts->lblFont(i).ToolTipText,
+                     fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
         for (int b = 0; b <= main->cmdPageUBound(); ++b)
             QCOMPARE(main->cmdPage(b)->backColor(), b == page - 1 ? Colors::cyan() : Colors::lightGrey());
         // Every shown label is painted, the damaged and the symbol font included.
