@@ -257,6 +257,8 @@ void frmFonts::setLabelAutoSize(int index, bool autoSize)
     FontLabel &l = label(index);
     if (l.AutoSize == autoSize)
         return;
+    // Switching sizing off keeps the size the label has for its current caption.
+    measure(index);
     if (l.Visible)
         repaintLabel(index);
     l.AutoSize = autoSize;
