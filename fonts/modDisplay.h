@@ -2,10 +2,29 @@
 #pragma once
 
 // Rebuilding the pages, the two display modes and scrolling of frmFonts.
+
+// Menu commands of the frame.
 void ResetLabels();
 void NormalDisplay();
 void PrintableDisplay();
+
+// Destroys every label but lblFont(0) and every page button but cmdPage(0).
+void UnloadFontLabels();
+// Shows the scroll strip and resets the scroll bar in the printable display; hides it otherwise.
+void SetupPrintScroll();
+// Moves frmFonts up by the scroll bar's value and gives it the keyboard focus.
+void ScrollFontsView();
+
 void VScroll1_Change();
 void VScroll1_Scroll();
-// Key-down handler of frmFonts, with the Windows virtual-key code of the key.
+
+// Key-down handler of frmFonts; key codes are the Windows virtual-key codes.
 void frmFonts_KeyDown(int keyCode);
+
+inline constexpr int kVkPageUp = 33;
+inline constexpr int kVkPageDown = 34;
+inline constexpr int kVkUp = 38;
+inline constexpr int kVkDown = 40;
+
+// New scroll value for a key at value v, or -1 for a key that does not scroll.
+int KeyScrollValue(int keyCode, int v);

@@ -205,11 +205,16 @@ float frmMain::innerHeight() const
     return Twips::fromPxY(mdiArea->height());
 }
 
+void frmMain::applyLayout()
+{
+    if (QLayout *l = centralWidget()->layout())
+        l->setGeometry(centralWidget()->rect());
+}
+
 void frmMain::Form_Resize()
 {
     // Lay the client area out now, so that the inner size read below is that of this resize.
-    if (QLayout *l = centralWidget()->layout())
-        l->setGeometry(centralWidget()->rect());
+    applyLayout();
     Twips::setHeight(VScroll1, innerHeight());
     if (m_firstLayoutDone || m_loading)
         return;

@@ -26,6 +26,8 @@ public:
     static frmMain *instance();
     ~frmMain() override;
 
+    // Places the tool strip, the MDI area and the scroll strip now (after one was shown or hidden).
+    void applyLayout();
     // Inner area left for child windows, in twips.
     float innerWidth() const;
     float innerHeight() const;
