@@ -15,6 +15,8 @@ int main(int argc, char *argv[])
                                             .arg(TYPORAMA_VERSION_MINOR)
                                             .arg(TYPORAMA_VERSION_PATCH));
     QApplication::setWindowIcon(Icons::appIcon());
+    // Ties our windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TYPORAMA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false); // closing the frame is the one way out
     Main();
     return QApplication::exec();
