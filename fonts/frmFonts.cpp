@@ -2,6 +2,7 @@
 #include "frmFonts.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 #include <QToolTip>
 
 #include "fonts/FontEngine.h"
+#include "fonts/FontsAccessible.h"
+#include "fonts/modDisplay.h"
 #include "sample/modSampling.h"
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
@@ -21,6 +24,23 @@ double pixelSizeFor(float points)
 {
     // 20 twips per point, then twips to pixels.
     return double(points) * 20.0 / Twips::perPixelY();
+}
+
+// Windows virtual-key codes of the keys the window acts on; 0 for every other key.
+int virtualKeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
 }
 } // namespace
 
@@ -41,6 +61,7 @@ frmFonts *frmFonts::instance()
 frmFonts::frmFonts()
     : Form(this)
 {
+    installFontsAccessibleFactory();
     setObjectName(QStringLiteral("frmFonts"));
     setWindowTitle(QStringLiteral("Viewing Fonts"));
     setFocusPolicy(Qt::StrongFocus);
@@ -48,12 +69,17 @@ frmFonts::frmFonts()
     setBackgroundRole(QPalette::Base);
     m_labels.emplace_back();
     m_sizeDirty.push_back(true);
+    m_loaded.push_back(true);
     m_sub = frmMain::load()->mdiArea->addSubWindow(this, Qt::FramelessWindowHint | Qt::SubWindow);
     m_sub->setGeometry(0, 0, Twips::toPxX(4680), Twips::toPxY(3195));
 }
 
 frmFonts::~frmFonts()
 {
+    for (const QAccessible::Id id : m_accessibleIds) {
+        if (id)
+            QAccessible::deleteAccessibleInterface(id);
+    }
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -112,31 +138,54 @@ const FontLabel &frmFonts::lblFont(int index) const
     return m_labels.at(std::size_t(index));
 }
 
+FontLabel &frmFonts::label(int index)
+{
+    return m_labels.at(std::size_t(index));
+}
+
+bool frmFonts::isLabelLoaded(int index) const
+{
+    return index >= 0 && index < int(m_loaded.size()) && m_loaded[std::size_t(index)];
+}
+
 void frmFonts::loadLabel(int index)
 {
-    Q_ASSERT(index == int(m_labels.size()));
+    Q_ASSERT(index > 0 && index <= int(m_labels.size()) && !isLabelLoaded(index));
+    if (index <= 0 || index > int(m_labels.size()) || isLabelLoaded(index))
+        return;
     measure(0);
     FontLabel copy = m_labels.front();
     copy.Visible = false;
-    m_labels.push_back(copy);
-    m_sizeDirty.push_back(false);
+    if (index == int(m_labels.size())) {
+        m_labels.push_back(std::move(copy));
+        m_sizeDirty.push_back(false);
+        m_loaded.push_back(true);
+    } else {
+        m_labels[std::size_t(index)] = std::move(copy);
+        m_sizeDirty[std::size_t(index)] = false;
+        m_loaded[std::size_t(index)] = true;
+    }
 }
 
 void frmFonts::unloadLabel(int index)
 {
-    if (index <= 0 || index >= int(m_labels.size()))
+    if (index <= 0 || !isLabelLoaded(index))
         return;
-    const bool wasVisible = m_labels[std::size_t(index)].Visible;
-    m_labels.erase(m_labels.begin() + index);
-    m_sizeDirty.erase(m_sizeDirty.begin() + index);
-    if (wasVisible)
-        update();
+    setLabelVisible(index, false);
+    dropAccessibleLabel(index);
+    m_loaded[std::size_t(index)] = false;
+    // Elements keep their indices; trailing destroyed elements are released.
+    while (m_labels.size() > 1 && !m_loaded.back()) {
+        m_labels.pop_back();
+        m_sizeDirty.pop_back();
+        m_loaded.pop_back();
+    }
 }
 
 void frmFonts::measure(int index) const
 {
     const auto i = std::size_t(index);
-    if (!m_sizeDirty[i] || !m_labels[i].AutoSize)
+    if (i >= m_labels.size() || !m_sizeDirty[i] || !m_labels[i].AutoSize)
         return;
     FontLabel &l = m_labels[i];
     const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, pixelSizeFor(l.FontSize));
@@ -145,78 +194,131 @@ void frmFonts::measure(int index) const
     m_sizeDirty[i] = false;
 }
 
+void frmFonts::measureLabels()
+{
+    std::vector<int> indices;
+    std::vector<FontEngine::MeasureJob> jobs;
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        const FontLabel &l = m_labels[i];
+        if (!m_sizeDirty[i] || !l.AutoSize)
+            continue;
+        indices.push_back(int(i));
+        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize), {}});
+    }
+    if (jobs.empty())
+        return;
+    FontEngine::instance().measureAll(jobs);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        FontLabel &l = m_labels[std::size_t(indices[k])];
+        l.Width = Twips::fromPxX(jobs[k].result.advance);
+        l.Height = Twips::fromPxY(jobs[k].result.lineHeight());
+        m_sizeDirty[std::size_t(indices[k])] = false;
+    }
+}
+
+// A change of caption, font or size re-sizes a self-sizing label; a shown label is repainted
+// where it was and where it now is.
 void frmFonts::setLabelCaption(int index, const QString &caption)
 {
-    FontLabel &l = m_labels.at(std::size_t(index));
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
     l.Caption = caption;
     m_sizeDirty[std::size_t(index)] = l.AutoSize;
     if (l.Visible)
-        update();
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelFontName(int index, const QString &name)
 {
-    FontLabel &l = m_labels.at(std::size_t(index));
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
     l.FontName = name;
     m_sizeDirty[std::size_t(index)] = l.AutoSize;
     if (l.Visible)
-        update();
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelFontSize(int index, float points)
 {
-    FontLabel &l = m_labels.at(std::size_t(index));
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
     l.FontSize = points;
     m_sizeDirty[std::size_t(index)] = l.AutoSize;
     if (l.Visible)
-        update();
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelAutoSize(int index, bool autoSize)
 {
-    FontLabel &l = m_labels.at(std::size_t(index));
+    FontLabel &l = label(index);
+    if (l.AutoSize == autoSize)
+        return;
+    if (l.Visible)
+        repaintLabel(index);
     l.AutoSize = autoSize;
     m_sizeDirty[std::size_t(index)] = autoSize;
+    if (l.Visible)
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelLeft(int index, float left)
 {
-    m_labels.at(std::size_t(index)).Left = left;
-    if (m_labels[std::size_t(index)].Visible)
-        update();
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
+    l.Left = left;
+    if (l.Visible)
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelTop(int index, float top)
 {
-    m_labels.at(std::size_t(index)).Top = top;
-    if (m_labels[std::size_t(index)].Visible)
-        update();
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
+    l.Top = top;
+    if (l.Visible)
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelWidth(int index, float width)
 {
     measure(index);
-    m_labels.at(std::size_t(index)).Width = width;
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
+    l.Width = width;
+    if (l.Visible)
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelHeight(int index, float height)
 {
     measure(index);
-    m_labels.at(std::size_t(index)).Height = height;
+    FontLabel &l = label(index);
+    if (l.Visible)
+        repaintLabel(index);
+    l.Height = height;
+    if (l.Visible)
+        repaintLabel(index);
 }
 
 void frmFonts::setLabelVisible(int index, bool visible)
 {
-    FontLabel &l = m_labels.at(std::size_t(index));
+    FontLabel &l = label(index);
     if (l.Visible == visible)
         return;
     l.Visible = visible;
-    update();
+    repaintLabel(index);
+    visibilityChanged();
 }
 
 void frmFonts::setLabelToolTip(int index, const QString &tip)
 {
-    m_labels.at(std::size_t(index)).ToolTipText = tip;
+    label(index).ToolTipText = tip;
 }
 
 float frmFonts::labelWidth(int index) const
@@ -235,14 +337,67 @@ QRect frmFonts::labelRectPx(int index) const
     return QRect(Twips::toPxX(l.Left), Twips::toPxY(l.Top), Twips::toPxX(l.Width), Twips::toPxY(l.Height));
 }
 
+QRect frmFonts::paintRectPx(int index) const
+{
+    const QRect r = labelRectPx(index);
+    if (!m_labels[std::size_t(index)].AutoSize)
+        return r;
+    // Italic and swash glyphs reach past the advance box; accents can rise above the line.
+    const int h = qMax(r.height(), 1);
+    return QRect(r.topLeft(), QSize(qMax(r.width(), 1), h)).adjusted(-h / 2, -h / 4, h / 2, h / 4);
+}
+
+void frmFonts::repaintLabel(int index)
+{
+    if (isVisible())
+        update(paintRectPx(index));
+}
+
+void frmFonts::visibilityChanged()
+{
+    m_visibleDirty = true;
+    if (QAccessible::isActive() && !m_accessibilityNotePending) {
+        m_accessibilityNotePending = true;
+        QMetaObject::invokeMethod(this, &frmFonts::notifyAccessibility, Qt::QueuedConnection);
+    }
+}
+
+// One note per batch of changes (a page turn changes hundreds of labels).
+void frmFonts::notifyAccessibility()
+{
+    m_accessibilityNotePending = false;
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+}
+
+const std::vector<int> &frmFonts::visibleLabels() const
+{
+    if (m_visibleDirty) {
+        m_visible.clear();
+        for (std::size_t i = 0; i < m_labels.size(); ++i) {
+            if (m_labels[i].Visible)
+                m_visible.push_back(int(i));
+        }
+        m_visibleDirty = false;
+    }
+    return m_visible;
+}
+
 int frmFonts::labelAt(const QPoint &pos) const
 {
     // Later labels lie above earlier ones.
-    for (int i = lblFontUBound(); i >= 0; --i) {
-        if (m_labels[std::size_t(i)].Visible && labelRectPx(i).contains(pos))
-            return i;
+    const std::vector<int> &shown = visibleLabels();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (labelRectPx(*it).contains(pos))
+            return *it;
     }
     return -1;
+}
+
+void frmFonts::clickLabel(int index)
+{
+    emit labelClicked(index);
+    lblFont_Click(index);
 }
 
 void frmFonts::paintEvent(QPaintEvent *event)
@@ -251,20 +406,16 @@ void frmFonts::paintEvent(QPaintEvent *event)
     const QRect exposed = event->rect();
     FontEngine &engine = FontEngine::instance();
     const QColor ink = palette().color(QPalette::WindowText);
-    for (int i = 0; i <= lblFontUBound(); ++i) {
-        if (!m_labels[std::size_t(i)].Visible)
+    const std::vector<int> shown = visibleLabels(); // a copy: drawing never changes it, but be safe
+    for (const int i : shown) {
+        if (!paintRectPx(i).intersects(exposed))
             continue;
         const QRect r = labelRectPx(i);
         const FontLabel &l = m_labels[std::size_t(i)];
-        if (l.AutoSize) {
-            if (!QRect(r.topLeft(), QSize(qMax(r.width(), 1), qMax(r.height(), 1))).intersects(exposed))
-                continue;
+        if (l.AutoSize)
             engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink);
-        } else {
-            if (!r.intersects(exposed))
-                continue;
+        else if (!r.isEmpty())
             engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink, QRectF(r));
-        }
     }
 }
 
@@ -279,8 +430,18 @@ void frmFonts::mouseReleaseEvent(QMouseEvent *event)
     const int pressed = m_pressed;
     m_pressed = -1;
     if (event->button() == Qt::LeftButton && pressed >= 0 && labelAt(event->position().toPoint()) == pressed)
-        lblFont_Click(pressed);
+        clickLabel(pressed);
     QWidget::mouseReleaseEvent(event);
+}
+
+void frmFonts::keyPressEvent(QKeyEvent *event)
+{
+    if (const int code = virtualKeyCode(event->key())) {
+        frmFonts_KeyDown(code);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool frmFonts::event(QEvent *event)
@@ -295,4 +456,27 @@ bool frmFonts::event(QEvent *event)
         return true;
     }
     return QWidget::event(event);
+}
+
+QAccessibleInterface *frmFonts::accessibleLabel(int index) const
+{
+    if (index < 0 || index > lblFontUBound())
+        return nullptr;
+    if (m_accessibleIds.size() <= std::size_t(index))
+        m_accessibleIds.resize(m_labels.size(), 0);
+    QAccessible::Id &id = m_accessibleIds[std::size_t(index)];
+    if (id)
+        if (QAccessibleInterface *known = QAccessible::accessibleInterface(id))
+            return known;
+    QAccessibleInterface *made = createFontLabelAccessible(const_cast<frmFonts *>(this), index);
+    id = QAccessible::registerAccessibleInterface(made);
+    return made;
+}
+
+void frmFonts::dropAccessibleLabel(int index)
+{
+    if (std::size_t(index) >= m_accessibleIds.size() || !m_accessibleIds[std::size_t(index)])
+        return;
+    QAccessible::deleteAccessibleInterface(m_accessibleIds[std::size_t(index)]);
+    m_accessibleIds[std::size_t(index)] = 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <vector>
@@ -11,7 +12,8 @@
 class QMdiSubWindow;
 
 // The borderless child window of the frame in which the font labels are shown. The labels are
-// windowless: records owned here, painted here, clicked and tool-tipped by hit-testing.
+// windowless: records owned here, painted here, clicked and tool-tipped by hit-testing, and
+// offered to assistive technology as children of this window.
 class frmFonts final : public QWidget, public Form {
     Q_OBJECT
 public:
@@ -31,9 +33,11 @@ public:
     // The label array lblFont. Element 0 always exists.
     int lblFontUBound() const { return int(m_labels.size()) - 1; }
     const FontLabel &lblFont(int index) const;
-    // Creates element `index` (one past the last) as a hidden copy of element 0's settings.
+    bool isLabelLoaded(int index) const;
+    // Creates element `index` as a hidden copy of element 0's settings. The index is one past the
+    // last element, or that of an element destroyed before.
     void loadLabel(int index);
-    // Destroys element `index` (never 0).
+    // Destroys element `index` (never 0). The other elements keep their indices.
     void unloadLabel(int index);
 
     void setLabelCaption(int index, const QString &caption);
@@ -49,24 +53,52 @@ public:
     // Size of the label; a self-sizing label is measured when it is read.
     float labelWidth(int index) const;
     float labelHeight(int index) const;
+    // Measures every self-sizing label whose caption, font or size changed, in one batch; the
+    // sizes are those that reading each label would give.
+    void measureLabels();
 
+    // Indices of the visible labels, ascending.
+    const std::vector<int> &visibleLabels() const;
     // Index of the visible label at a point of this window (pixels), or -1.
     int labelAt(const QPoint &pos) const;
+    // The label's rectangle in pixels of this window.
+    QRect labelRectPx(int index) const;
+    // What a click on the label does (mouse, or the press action of assistive technology).
+    void clickLabel(int index);
+
+signals:
+    void labelClicked(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     frmFonts();
     void Form_Load();
     void measure(int index) const;
-    QRect labelRectPx(int index) const;
+    FontLabel &label(int index);
+    // The area a label may paint on: a self-sizing label's ink can overhang its box.
+    QRect paintRectPx(int index) const;
+    void repaintLabel(int index);
+    void visibilityChanged();
+    void notifyAccessibility();
+
+    friend class FontsAccessible;
+    QAccessibleInterface *accessibleLabel(int index) const;
+    void dropAccessibleLabel(int index);
 
     QMdiSubWindow *m_sub = nullptr;
     mutable std::vector<FontLabel> m_labels;
     mutable std::vector<bool> m_sizeDirty;
+    std::vector<bool> m_loaded;
+    mutable std::vector<int> m_visible;
+    mutable bool m_visibleDirty = true;
     int m_pressed = -1;
+    bool m_accessibilityNotePending = false;
+    // Assistive-technology interfaces of labels that were asked for, by label index (0: none).
+    mutable std::vector<QAccessible::Id> m_accessibleIds;
 };

@@ -6,3 +6,4 @@ void NormalDisplay() {}
 void PrintableDisplay() {}
 void VScroll1_Change() {}
 void VScroll1_Scroll() {}
+void frmFonts_KeyDown(int) {}

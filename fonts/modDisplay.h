@@ -7,3 +7,5 @@ void NormalDisplay();
 void PrintableDisplay();
 void VScroll1_Change();
 void VScroll1_Scroll();
+// Key-down handler of frmFonts, with the Windows virtual-key code of the key.
+void frmFonts_KeyDown(int keyCode);

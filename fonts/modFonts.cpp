@@ -1,7 +1,148 @@
 // SPDX-License-Identifier: MIT
 #include "modFonts.h"
 
-void PrepareFirstLabel() {}
-void LayoutFontLabels() {}
-void CreatePageButtons() {}
-void ShowPage(int) {}
+#include <QLabel>
+
+#include "fonts/FontEngine.h"
+#include "fonts/LabelLayout.h"
+#include "fonts/frmFonts.h"
+#include "shell/Colors.h"
+#include "shell/GraphicalButton.h"
+#include "shell/Rounding.h"
+#include "shell/SortedListBox.h"
+#include "shell/Twips.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+void PrepareFirstLabel()
+{
+    frmFonts *fonts = frmFonts::load();
+    const SortedListBox *list = frmMain::load()->lstFonts;
+    fonts->setLabelFontSize(0, viewState.LabelFontSize);
+    fonts->setLabelHeight(0, 25 * viewState.LabelFontSize);
+    fonts->setLabelFontName(0, list->List(0));
+    fonts->setLabelCaption(0, list->List(0));
+}
+
+void LayoutFontLabels()
+{
+    ViewState &vs = viewState;
+    frmFonts *fonts = frmFonts::load();
+    const SortedListBox *list = frmMain::load()->lstFonts;
+
+    vs.PageFirstLabel = {0};
+    vs.PageLastLabel = {0};
+    const float innerHeight = fonts->innerHeight();
+    fonts->setLabelLeft(0, vs.LabelMargin);
+    fonts->setLabelTop(0, vs.LabelTopMargin);
+    vs.LastPage = 0;
+    vs.FontTotal = list->ListCount();
+    if (!vs.SampleAllActive)
+        vs.LabelCaptions = QStringList(qsizetype(vs.FontTotal), QString());
+
+    PrepareFirstLabel();
+    // Without fonts there is nothing for label 0 to show.
+    if (vs.FontTotal == 0)
+        fonts->setLabelVisible(0, false);
+    for (int i = 1; i < vs.FontTotal; ++i)
+        fonts->loadLabel(i);
+
+    const QStringList &names = list->items();
+    for (int i = 0; i < vs.FontTotal; ++i) {
+        fonts->setLabelFontName(i, names[i]);
+        fonts->setLabelFontSize(i, vs.LabelFontSize);
+        if (vs.SampleAllActive) {
+            fonts->setLabelCaption(i, vs.LabelCaptions.value(i));
+        } else {
+            vs.LabelCaptions[i] = names[i];
+            fonts->setLabelCaption(i, names[i]);
+        }
+    }
+    // Every size the layout reads below, measured at once.
+    fonts->measureLabels();
+
+    std::vector<float> heights(std::size_t(vs.FontTotal));
+    for (int i = 0; i < vs.FontTotal; ++i)
+        heights[std::size_t(i)] = fonts->labelHeight(i);
+
+    float columnWidth = 0;
+    if (vs.SampleAllActive) {
+        columnWidth = float(vs.WidestLabel);
+    } else {
+        std::vector<float> widths(std::size_t(vs.FontTotal));
+        for (int i = 0; i < vs.FontTotal; ++i)
+            widths[std::size_t(i)] = fonts->labelWidth(i);
+        columnWidth = LabelLayout::widest(widths);
+        if (columnWidth > 0)
+            vs.WidestLabel = roundHalfEven(double(columnWidth));
+    }
+
+    LabelLayout::Input in;
+    in.innerWidth = fonts->innerWidth();
+    in.innerHeight = innerHeight;
+    in.labelMargin = vs.LabelMargin;
+    in.labelTopMargin = vs.LabelTopMargin;
+    in.columnWidth = columnWidth;
+    in.heights = heights;
+    const LabelLayout::Result pages = LabelLayout::layout(in);
+
+    for (int j = 1; j < vs.FontTotal; ++j) {
+        fonts->setLabelTop(j, float(pages.places[std::size_t(j)].top));
+        fonts->setLabelLeft(j, float(pages.places[std::size_t(j)].left));
+    }
+    vs.LastPage = pages.lastPage;
+    vs.PageFirstLabel = pages.pageFirstLabel;
+    vs.PageLastLabel = pages.pageLastLabel;
+
+    CreatePageButtons();
+}
+
+void CreatePageButtons()
+{
+    const ViewState &vs = viewState;
+    frmMain *main = frmMain::load();
+    for (int i = 1; i <= vs.LastPage; ++i) {
+        GraphicalButton *button = main->loadPageButton(i);
+        button->setText(QString::number(i + 1));
+        const GraphicalButton *before = main->cmdPage(i - 1);
+        Twips::setLeft(button, Twips::left(before) + Twips::width(before));
+        button->show();
+    }
+    main->cmdPage(0)->setBackColor(Colors::cyan());
+    main->cmdPage(0)->show();
+    main->lblViewPage->show();
+
+    main->lblFontNum->setText(QStringLiteral("There are %1 pages containing %2 installed fonts.")
+                                  .arg(vs.LastPage + 1)
+                                  .arg(FontEngine::instance().screenFontCount()));
+    main->lblFontNum->adjustSize();
+    Twips::setLeft(main->lblFontNum, Twips::width(main->picTools) / 2 - Twips::width(main->lblFontNum) / 2);
+    main->lblFontNum->show();
+}
+
+void ShowPage(int pageNumber)
+{
+    const ViewState &vs = viewState;
+    frmMain *main = frmMain::load();
+    frmFonts *fonts = frmFonts::load();
+    const int page = pageNumber - 1;
+    // Callers pass 1 or the number of an existing button; anything else is a slip to ignore.
+    Q_ASSERT(page >= 0 && page <= vs.LastPage && page <= main->cmdPageUBound());
+    if (page < 0 || std::size_t(page) >= vs.PageFirstLabel.size() || std::size_t(page) >= vs.PageLastLabel.size()
+        || page > main->cmdPageUBound())
+        return;
+
+    // Each button gets its final colour at once: a colour change restyles the button.
+    const int lastButton = main->cmdPageUBound();
+    for (int b = 0; b <= lastButton; ++b)
+        main->cmdPage(b)->setBackColor(b == page ? Colors::cyan() : Colors::lightGrey());
+
+    for (int i = 0; i < vs.FontTotal; ++i)
+        fonts->setLabelVisible(i, false);
+    const int first = vs.PageFirstLabel[std::size_t(page)];
+    const int last = vs.PageLastLabel[std::size_t(page)];
+    for (int i = first; i <= last; ++i)
+        fonts->setLabelToolTip(i, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
+    for (int i = first; i <= last; ++i)
+        fonts->setLabelVisible(i, true);
+}

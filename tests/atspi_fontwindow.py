@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Reads the font window of a running Typorama through AT-SPI, as a screen reader does.
+
+Prints one JSON document: the labels of the page shown at start, then, after pressing the page
+button "2" through its accessible action, the labels of page 2. Run with Debian's /usr/bin/python3
+(python3-pyatspi) on the session bus and display the program runs on.
+"""
+
+import json
+import sys
+import time
+
+import pyatspi
+
+
+def wait_for(what, timeout=20.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.1)
+    return None
+
+
+def find(node, test, depth=0):
+    if node is None or depth > 20:
+        return None
+    try:
+        if test(node):
+            return node
+        children = list(node)
+    except Exception:
+        return None
+    for child in children:
+        hit = find(child, test, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name and app.name.lower() == "typorama":
+            return app
+    return None
+
+
+def labels(window):
+    out = []
+    for child in window:
+        extents = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        action = child.queryAction()
+        out.append({
+            "name": child.name,
+            "description": child.description,
+            "role": child.getRoleName(),
+            "rect": [extents.x, extents.y, extents.width, extents.height],
+            "actions": [action.getName(i) for i in range(action.nActions)],
+        })
+    return out
+
+
+def main():
+    app = wait_for(application)
+    if app is None:
+        sys.exit("atspi: the program did not appear on the accessibility bus")
+    is_font_window = lambda n: n.name == "Viewing Fonts" and n.getRole() == pyatspi.ROLE_FILLER
+    window = wait_for(lambda: (lambda w: w if w is not None and w.childCount > 0 else None)(find(app, is_font_window)))
+    if window is None:
+        sys.exit("atspi: no font window with labels")
+    page1 = labels(window)
+
+    button = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "2")
+    if button is None:
+        sys.exit("atspi: no page button 2")
+    action = button.queryAction()
+    presses = [i for i in range(action.nActions) if action.getName(i) == "Press"]
+    if not presses:
+        sys.exit("atspi: page button 2 has no press action")
+    action.doAction(presses[0])
+    first = page1[0]["name"]
+    wait_for(lambda: window.childCount > 0 and window.getChildAtIndex(0).name != first, timeout=10.0)
+    page2 = labels(window)
+    json.dump({"page1": page1, "page2": page2}, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// A system without a single font: the program still starts and shows its one empty page.
+#include <QAccessible>
+#include <QLabel>
+#include <QtTest>
+
+#include "FontSet.h"
+#include "TestSupport.h"
+#include "fonts/FontEngine.h"
+#include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
+#include "shell/Colors.h"
+#include "shell/GraphicalButton.h"
+#include "shell/SortedListBox.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+
+class TestNoFonts : public QObject {
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec none;
+        none.fallback = false;
+        FontSet::install(none);
+    }
+
+private slots:
+    void startsWithOneEmptyPage();
+};
+
+void TestNoFonts::startsWithOneEmptyPage()
+{
+    if (!FontEngine::instance().familyNames().isEmpty())
+        QSKIP("the font engine reports families that fontconfig does not have");
+    resetProgramState();
+    frmMain *main = frmMain::load();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QTRY_VERIFY(main->firstLayoutDone());
+    frmFonts *fonts = frmFonts::instance();
+    QCOMPARE(main->lstFonts->ListCount(), 0);
+    QCOMPARE(viewState.FontTotal, 0);
+    QCOMPARE(viewState.LastPage, 0);
+    QVERIFY(viewState.LabelCaptions.isEmpty());
+    QCOMPARE(fonts->lblFontUBound(), 0);
+    QVERIFY(fonts->visibleLabels().empty());
+    QCOMPARE(main->cmdPageUBound(), 0);
+    QVERIFY(main->cmdPage(0)->isVisible());
+    QCOMPARE(main->cmdPage(0)->text(), QStringLiteral("1"));
+    QCOMPARE(main->cmdPage(0)->backColor(), Colors::cyan());
+    QCOMPARE(main->lblFontNum->text(), QStringLiteral("There are 1 pages containing %1 installed fonts.")
+                                           .arg(FontEngine::instance().screenFontCount()));
+    QVERIFY(main->lblFontNum->isVisible());
+
+    QTest::mouseClick(main->cmdPage(0), Qt::LeftButton);
+    QVERIFY(fonts->visibleLabels().empty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(fonts)->childCount(), 0);
+    QVERIFY(!fonts->grab().isNull());
+    resetProgramState();
+}
+
+QTEST_MAIN(TestNoFonts)
+#include "tst_nofonts.moc"

@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: MIT
+// The font labels on frmFonts: the first layout, pages, page buttons, the count caption, tool tips,
+// focus after a page click, and what assistive technology reads.
+#include <QAccessible>
+#include <QLabel>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+
+#include "FontSet.h"
+#include "TestSupport.h"
+#include "fonts/FontEngine.h"
+#include "fonts/LabelLayout.h"
+#include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
+#include "shell/Colors.h"
+#include "shell/GraphicalButton.h"
+#include "shell/SortedListBox.h"
+#include "shell/Twips.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+
+double pixelSize(float points)
+{
+    return double(points) * 20.0 / Twips::perPixelY();
+}
+
+// What rebuilding does before a new layout: every label and page button but element 0 goes.
+void unloadFontLabels()
+{
+    frmFonts *fonts = frmFonts::instance();
+    for (int i = 1; i < viewState.FontTotal; ++i)
+        fonts->unloadLabel(i);
+    frmMain *main = frmMain::instance();
+    const int last = main->cmdPageUBound();
+    for (int i = 1; i <= last; ++i)
+        main->unloadPageButton(i);
+}
+
+// Lays out anew with `names` as the catalogue's extra entries and frmFonts at the given size.
+void relayout(float width, float height, const QStringList &extraNames = {})
+{
+    unloadFontLabels();
+    for (const QString &n : extraNames)
+        frmMain::instance()->lstFonts->AddItem(n);
+    frmFonts::instance()->setSizeTwips(width, height);
+    LayoutFontLabels();
+    ShowPage(1);
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> r;
+    for (int i = first; i <= last; ++i)
+        r << i;
+    return r;
+}
+
+QList<int> shownLabels()
+{
+    const std::vector<int> &v = frmFonts::instance()->visibleLabels();
+    return QList<int>(v.begin(), v.end());
+}
+
+QString countCaption(int pages)
+{
+    return QStringLiteral("There are %1 pages containing %2 installed fonts.")
+        .arg(pages)
+        .arg(FontEngine::instance().screenFontCount());
+}
+
+} // namespace
+
+class TestPages : public QObject {
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec spec;
+        spec.names = QStringList {"Gamma", "beta", "Alpha", "Beta"};
+        FontSet::install(spec);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void firstLayout();
+    void pageButtons_data();
+    void pageButtons();
+    void showPage();
+    void pageClickFocusesFonts();
+    void sampleTextLayout();
+    void accessibleChildren();
+};
+
+void TestPages::init()
+{
+    resetProgramState();
+    viewState.TwipsPerPixelX = 15;
+    viewState.TwipsPerPixelY = 15;
+    frmMain *f = frmMain::load();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTRY_VERIFY(f->firstLayoutDone());
+}
+
+void TestPages::cleanup()
+{
+    resetProgramState();
+}
+
+void TestPages::firstLayout()
+{
+    frmMain *main = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    const QStringList names = main->lstFonts->items();
+    // The catalogue: every family the engine reports, sorted without regard to case, stable.
+    QStringList reported = FontEngine::instance().familyNames();
+    std::stable_sort(reported.begin(), reported.end(), SortedListBox::lessNoCase);
+    QCOMPARE(names, reported);
+    QVERIFY(names.size() >= 3);
+    QCOMPARE(fonts->size(), main->mdiArea->size());
+    QCOMPARE(viewState.FontTotal, int(names.size()));
+    QCOMPARE(fonts->lblFontUBound(), viewState.FontTotal - 1);
+    QCOMPARE(viewState.LabelCaptions, names);
+
+    // Sizes measured in one batch equal those of each label on its own.
+    std::vector<float> widths, heights;
+    for (int i = 0; i < viewState.FontTotal; ++i) {
+        const FontLabel &l = fonts->lblFont(i);
+        QCOMPARE(l.Caption, names[i]);
+        QCOMPARE(l.FontName, names[i]);
+        QCOMPARE(l.FontSize, 12.0F);
+        const FontEngine::Metrics m = FontEngine::instance().measure(names[i], names[i], pixelSize(12));
+        QCOMPARE(l.Width, Twips::fromPxX(m.advance));
+        QCOMPARE(l.Height, Twips::fromPxY(m.lineHeight()));
+        widths.push_back(l.Width);
+        heights.push_back(l.Height);
+    }
+    const float widest = *std::max_element(widths.begin(), widths.end());
+    QCOMPARE(viewState.WidestLabel, int(std::nearbyint(widest)));
+
+    LabelLayout::Input in {fonts->innerWidth(), fonts->innerHeight(), 360, 360, widest, heights};
+    const LabelLayout::Result expected = LabelLayout::layout(in);
+    QCOMPARE(fonts->lblFont(0).Left, 360.0F);
+    QCOMPARE(fonts->lblFont(0).Top, 360.0F);
+    for (int j = 1; j < viewState.FontTotal; ++j) {
+        QCOMPARE(fonts->lblFont(j).Left, float(expected.places[std::size_t(j)].left));
+        QCOMPARE(fonts->lblFont(j).Top, float(expected.places[std::size_t(j)].top));
+    }
+    QCOMPARE(viewState.PageFirstLabel, expected.pageFirstLabel);
+    QCOMPARE(viewState.PageLastLabel, expected.pageLastLabel);
+
+    // Page 1 is shown, with its button marked and the captions on the strip.
+    QCOMPARE(shownLabels(), range(0, viewState.PageLastLabel[0]));
+    QCOMPARE(main->cmdPage(0)->backColor(), Colors::cyan());
+    QVERIFY(main->lblViewPage->isVisible());
+    QVERIFY(main->lblFontNum->isVisible());
+    QCOMPARE(main->lblFontNum->text(), countCaption(viewState.LastPage + 1));
+    QCOMPARE(main->lblFontNum->width(), main->lblFontNum->sizeHint().width());
+    const int centre = main->picTools->width() / 2;
+    QVERIFY(qAbs(main->lblFontNum->geometry().center().x() - centre) <= 1);
+}
+
+void TestPages::pageButtons_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<bool>("onePage");
+    QTest::newRow("one page") << 19200.F << 11000.F << true;
+    // Too narrow for a column and too low for two labels: one label a page.
+    QTest::newRow("one label a page") << 735.F << 735.F << false;
+}
+
+void TestPages::pageButtons()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QFETCH(bool, onePage);
+    frmMain *main = frmMain::instance();
+    QStringList extra;
+    for (int i = main->lstFonts->ListCount(); i < 4; ++i)
+        extra << main->lstFonts->List(0); // a name reported twice gets a label of its own
+    relayout(width, height, extra);
+
+    const int pages = onePage ? 1 : viewState.FontTotal;
+    QVERIFY(pages == 1 || pages >= 4);
+    QCOMPARE(viewState.LastPage, pages - 1);
+    QCOMPARE(main->cmdPageUBound(), pages - 1);
+    QList<float> lefts;
+    for (int i = 0; i < pages; ++i) {
+        GraphicalButton *b = main->cmdPage(i);
+        QCOMPARE(b->text(), QString::number(i + 1));
+        QCOMPARE(Twips::geometry(b), QRectF(60 + 315 * i, 300, 315, 255));
+        QVERIFY(b->isVisible());
+        QCOMPARE(b->backColor(), i == 0 ? Colors::cyan() : Colors::lightGrey());
+        lefts << Twips::left(b);
+    }
+    if (pages >= 4)
+        QCOMPARE(lefts.mid(0, 4), QList<float>({60, 375, 690, 1005}));
+    QCOMPARE(main->lblFontNum->text(), countCaption(pages));
+}
+
+void TestPages::showPage()
+{
+    frmMain *main = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    QStringList extra;
+    for (int i = main->lstFonts->ListCount(); i < 7; ++i)
+        extra << main->lstFonts->List(i % 3);
+    relayout(735, 735, extra); // one label a page
+    QCOMPARE(viewState.LastPage, 6);
+    // A label showing other text is still named by its font in the tool tip.
+    fonts->setLabelCaption(2, QStringLiteral("Sample text"));
+
+    for (const int page : {3, 5, 1, 5, 5, 7}) {
+        ShowPage(page);
+        const int first = viewState.PageFirstLabel[std::size_t(page - 1)];
+        const int last = viewState.PageLastLabel[std::size_t(page - 1)];
+        QCOMPARE(shownLabels(), range(first, last));
+        for (int i = first; i <= last; ++i)
+            QCOMPARE(fonts->lblFont(i).ToolTipText, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
+        for (int b = 0; b <= main->cmdPageUBound(); ++b)
+            QCOMPARE(main->cmdPage(b)->backColor(), b == page - 1 ? Colors::cyan() : Colors::lightGrey());
+    }
+    QCOMPARE(fonts->lblFont(2).ToolTipText, main->lstFonts->List(2) + QStringLiteral(": Click to Sample"));
+}
+
+void TestPages::pageClickFocusesFonts()
+{
+    frmMain *main = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    relayout(735, 735); // three pages
+    QVERIFY(viewState.LastPage >= 1);
+    main->activateWindow();
+    main->setFocus();
+    QVERIFY(!fonts->hasFocus());
+    QTest::mouseClick(main->cmdPage(1), Qt::LeftButton);
+    QCOMPARE(shownLabels(), range(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
+    QVERIFY(!fonts->lblFont(0).Visible);
+    QTRY_VERIFY(fonts->hasFocus());
+}
+
+void TestPages::sampleTextLayout()
+{
+    frmFonts *fonts = frmFonts::instance();
+    QStringList captions;
+    for (int i = 0; i < viewState.FontTotal; ++i)
+        captions << QStringLiteral("sample %1").arg(i);
+    viewState.SampleAllActive = true;
+    viewState.LabelCaptions = captions;
+    viewState.WidestLabel = 2000;
+    for (int i = 0; i < viewState.FontTotal; ++i)
+        fonts->setLabelAutoSize(i, false);
+    fonts->setLabelWidth(0, 2000);
+    // One label a column and three columns a page: 720 + 3 * 2000.
+    relayout(6720, 735);
+
+    QCOMPARE(viewState.LabelCaptions, captions);
+    QCOMPARE(viewState.WidestLabel, 2000);
+    QCOMPARE(viewState.LastPage, (viewState.FontTotal + 2) / 3 - 1);
+    const QList<int> lefts {360, 2720, 5080};
+    for (int i = 0; i < viewState.FontTotal; ++i) {
+        const FontLabel &l = fonts->lblFont(i);
+        QCOMPARE(l.Caption, captions[i]);
+        QCOMPARE(l.FontName, frmMain::instance()->lstFonts->List(i));
+        QVERIFY(!l.AutoSize);
+        QCOMPARE(l.Width, 2000.0F);
+        QCOMPARE(l.Height, 300.0F);
+        QCOMPARE(l.Left, float(lefts[i % 3]));
+        QCOMPARE(l.Top, 360.0F);
+    }
+}
+
+void TestPages::accessibleChildren()
+{
+    frmFonts *fonts = frmFonts::instance();
+    relayout(19200, 735); // every label in a column of its own, one page
+    ShowPage(1);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(fonts);
+    QVERIFY(window);
+    QCOMPARE(window->childCount(), viewState.FontTotal);
+    QSignalSpy clicked(fonts, &frmFonts::labelClicked);
+    for (int i = 0; i < viewState.FontTotal; ++i) {
+        QAccessibleInterface *child = window->child(i);
+        QVERIFY(child && child->isValid());
+        QCOMPARE(child->parent(), window);
+        QCOMPARE(window->indexOfChild(child), i);
+        QCOMPARE(child->text(QAccessible::Name), fonts->lblFont(i).Caption);
+        QCOMPARE(child->text(QAccessible::Description), fonts->lblFont(i).ToolTipText);
+        const QRect r = fonts->labelRectPx(i);
+        QCOMPARE(child->rect(), QRect(fonts->mapToGlobal(r.topLeft()), r.size()));
+        QCOMPARE(window->childAt(child->rect().center().x(), child->rect().center().y()), child);
+        QVERIFY(child->actionInterface());
+        child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.size(), i + 1);
+        QCOMPARE(clicked.last().first().toInt(), i);
+    }
+
+    // On another page the window's children are that page's labels; the others are gone.
+    QAccessibleInterface *first = window->child(0);
+    relayout(735, 735);
+    ShowPage(2);
+    QCOMPARE(window->childCount(), 1);
+    QCOMPARE(window->child(0)->text(QAccessible::Name), fonts->lblFont(1).Caption);
+    QVERIFY(!first->isValid());
+}
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
