@@ -11,8 +11,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/Colors.h"
@@ -25,15 +27,17 @@
 
 namespace {
 
-// Faces that no machine has: the window must take them by name and draw with a fallback face.
-// The lower-case twin is listed first and must never be taken for the other.
+// Generated families; the lower-case twin is listed first and must never be taken for the other.
 const QString kAlphaTwin = QStringLiteral("quill sample alpha");
 const QString kAlpha = QStringLiteral("Quill Sample Alpha");
 const QString kBeta = QStringLiteral("Quill Sample Beta");
 const QString kGamma = QStringLiteral("Quill Sample Gamma");
+// A family whose file is cut off in its glyph data, and one whose file is gone since fontconfig listed it.
+const QString kBroken = QStringLiteral("Quill Broken");
+const QString kVanished = QStringLiteral("Quill Vanished");
+// The label on no machine: a face name that fontconfig does not know at all.
+const QString kMissing = QStringLiteral("Quill Missing");
 
-constexpr int kRowsPerColumn = 6;
-constexpr int kColumnsPerPage = 2;
 constexpr float kMargin = 360;
 
 const QString kAbcText = QStringLiteral("AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789\n\n"
@@ -46,51 +50,18 @@ int labelOf(const QString &face)
     return int(lstFonts()->items().indexOf(face));
 }
 
-// Lays the labels out as the layout does, through the label API: one self-sizing label per entry of
-// lstFonts with its name as caption, in columns of the widest label's width, two columns a page.
+// Lays the labels out anew on a font window of several columns and pages, as rebuilding does.
 void layOutLabels()
 {
     frmMain *frame = frmMain::load();
     frmFonts *fonts = frmFonts::load();
-    fonts->setSizeTwips(15000, 4000);
-    while (fonts->lblFontUBound() > 0)
-        fonts->unloadLabel(fonts->lblFontUBound());
-    while (frame->cmdPageUBound() > 0)
-        frame->unloadPageButton(frame->cmdPageUBound());
-
-    const QStringList names = lstFonts()->items();
-    const int n = int(names.size());
-    viewState.FontTotal = n;
-    viewState.LabelCaptions = names;
-    float widest = 0;
-    float tallest = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            fonts->loadLabel(i);
-        fonts->setLabelAutoSize(i, true);
-        fonts->setLabelFontName(i, names[i]);
-        fonts->setLabelFontSize(i, 12);
-        fonts->setLabelCaption(i, names[i]);
-        widest = std::max(widest, fonts->labelWidth(i));
-        tallest = std::max(tallest, fonts->labelHeight(i));
-    }
-    viewState.WidestLabel = roundHalfEven(widest);
-    const int perPage = kRowsPerColumn * kColumnsPerPage;
-    viewState.LastPage = (n - 1) / perPage;
-    viewState.PageFirstLabel.clear();
-    viewState.PageLastLabel.clear();
-    for (int p = 0; p <= viewState.LastPage; ++p) {
-        viewState.PageFirstLabel.push_back(p * perPage);
-        viewState.PageLastLabel.push_back(std::min(n, (p + 1) * perPage) - 1);
-        if (p > 0)
-            frame->loadPageButton(p)->show();
-    }
-    for (int i = 0; i < n; ++i) {
-        const int col = (i % perPage) / kRowsPerColumn;
-        fonts->setLabelLeft(i, kMargin + float(col) * (float(viewState.WidestLabel) + kMargin));
-        fonts->setLabelTop(i, kMargin + float(i % kRowsPerColumn) * tallest);
-        fonts->setLabelVisible(i, i < perPage);
-    }
+    for (int i = fonts->lblFontUBound(); i > 0; --i)
+        fonts->unloadLabel(i);
+    for (int i = frame->cmdPageUBound(); i > 0; --i)
+        frame->unloadPageButton(i);
+    fonts->setSizeTwips(15000, 3000);
+    LayoutFontLabels();
+    ShowPage(1);
 }
 
 // Chooses an entry of the box's drop-down list with the keyboard, as a user does.
@@ -142,6 +113,17 @@ QString expectedCaption(const QString &face) { return QStringLiteral("Sampling "
 
 class TestSample : public QObject {
     Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec spec;
+        spec.count = 30;
+        spec.names = QStringList {kAlphaTwin, kAlpha, kBeta, kGamma};
+        spec.broken = QStringList {kBroken};
+        spec.vanished = QStringList {kVanished};
+        FontSet::install(spec);
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -165,6 +147,8 @@ private slots:
     void sampleAll_data();
     void sampleAll();
     void sampleAllClipsToLabels();
+    void damagedFaces_data();
+    void damagedFaces();
 };
 
 void TestSample::init()
@@ -173,9 +157,10 @@ void TestSample::init()
     viewState.TwipsPerPixelX = 15;
     viewState.TwipsPerPixelY = 15;
     frmMain::load();
-    for (const QString &face : {kAlphaTwin, kAlpha, kBeta, kGamma})
-        lstFonts()->AddItem(face);
     layOutLabels();
+    QVERIFY(viewState.LastPage > 0);
+    for (const QString &face : {kAlphaTwin, kAlpha, kBeta, kGamma, kBroken, kVanished})
+        QVERIFY2(labelOf(face) >= 0, qPrintable(face));
 }
 
 void TestSample::cleanup()
@@ -785,14 +770,20 @@ void TestSample::sampleAllClipsToLabels()
     const int gapRight = Twips::toPxX(2 * kMargin + float(viewState.WidestLabel)) - 1;
     const QImage page = fonts->grab().toImage();
     const QRgb paper = page.pixel(gapLeft, 1);
-    for (int i = 0; i < kRowsPerColumn; ++i) {
+    int column0 = 0;
+    for (int i = 0; i <= viewState.PageLastLabel[0]; ++i) {
         const FontLabel &l = fonts->lblFont(i);
         QVERIFY(l.Visible);
+        if (l.Left != kMargin)
+            continue;
+        ++column0;
         for (int y = Twips::toPxY(l.Top); y < Twips::toPxY(l.Top + l.Height); ++y) {
             for (int x = gapLeft; x <= gapRight; ++x)
                 QVERIFY2(page.pixel(x, y) == paper, qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
         }
     }
+    QVERIFY(column0 > 1);
+    QVERIFY(viewState.PageLastLabel[0] >= column0); // a second column follows the gap
     // And the labels do show the text.
     bool ink = false;
     const FontLabel &first = fonts->lblFont(0);
@@ -801,6 +792,53 @@ void TestSample::sampleAllClipsToLabels()
             ink = page.pixel(x, y) != paper;
     }
     QVERIFY(ink);
+}
+
+void TestSample::damagedFaces_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::newRow("cut-off file") << kBroken;
+    QTest::newRow("vanished file") << kVanished;
+    QTest::newRow("unknown name") << kMissing;
+}
+
+void TestSample::damagedFaces()
+{
+    QFETCH(QString, face);
+
+    MessageRecorder messages;
+    frmFonts *fonts = frmFonts::instance();
+    int label = labelOf(face);
+    if (label < 0) {
+        label = labelOf(kGamma);
+        fonts->setLabelFontName(label, face);
+        fonts->setLabelCaption(label, face);
+    }
+
+    // Closed: the window opens on the face by name, drawn with whatever face stands in.
+    lblFont_Click(label);
+    frmSample *f = frmSample::instance();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QCOMPARE(f->sampleFontName(0), face);
+    QCOMPARE(f->sampleText(0), DefaultSampleText);
+    QCOMPARE(f->windowTitle(), expectedCaption(face));
+    QVERIFY(!f->grab().isNull());
+
+    // Open: area 0 takes it again; an unknown name leaves the face list and area 1 alone.
+    f->setSampleFontName(0, kAlpha);
+    pick(f->cmbFonts, kAlpha);
+    lblFont_Click(label);
+    QCOMPARE(f->sampleFontName(0), face);
+    if (face == kMissing) {
+        QCOMPARE(f->cmbFonts->currentText(), kAlpha);
+        QCOMPARE(f->sampleFontName(1), kAlpha);
+    } else {
+        QCOMPARE(f->cmbFonts->currentIndex(), label);
+        QCOMPARE(f->sampleFontName(1), face);
+    }
+    QVERIFY(!f->grab().isNull());
+    QVERIFY(messages.messages.isEmpty());
 }
 
 QTEST_MAIN(TestSample)

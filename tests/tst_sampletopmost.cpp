@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
 #include "sample/frmSample.h"
-#include "shell/Rounding.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -69,6 +69,14 @@ void clickLabel0()
 
 class TestSampleTopmost : public QObject {
     Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec spec;
+        spec.count = 40;
+        FontSet::install(spec);
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -94,9 +102,6 @@ void TestSampleTopmost::staysAboveTheFrame()
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame));
     QTRY_VERIFY_WITH_TIMEOUT(frame->firstLayoutDone(), 5000);
-    // Labels keep the widest label's width once they show the sample text; the layout records it.
-    if (viewState.WidestLabel == 0)
-        viewState.WidestLabel = roundHalfEven(frmFonts::instance()->labelWidth(0));
 
     clickLabel0();
     if (QTest::currentTestFailed())
