@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
+#include "sample/DesignFont.h"
 #include "sample/modSampling.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
@@ -35,15 +36,6 @@ const QString kSingleCaption = QStringLiteral("Compare with Another Font");
 const QString kCompareCaption = QStringLiteral("Close Compare");
 const QString kCompareTip = QStringLiteral("Try this Text with a Different Font");
 const QString kClearTip = QStringLiteral("Clear Text in Sample Area");
-
-QFont makeFont(const QString &family, qreal points, bool bold, bool italic = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
 
 // The two toggles of an area are cyan while down and the button face while up.
 void colourToggle(GraphicalButton *button, bool down)
@@ -166,7 +158,7 @@ void frmSample::createControls()
         b->setObjectName(QLatin1String(name));
         b->setProperty("index", index);
         b->setText(caption);
-        b->setFont(makeFont(QStringLiteral("Times New Roman"), 12, true, italic));
+        b->setFont(designFont(QStringLiteral("Times New Roman"), 12, true, italic));
         b->setAutoDefault(false);
         Twips::setGeometry(b, left, top, 315, 285);
         return b;
@@ -201,7 +193,7 @@ void frmSample::createControls()
     cmbFonts->setEditText(QStringLiteral("Combo1"));
     Twips::setGeometry(cmbFonts, 2820, 3840, 2775, 315);
 
-    const QFont labelFont = makeFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    const QFont labelFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     lblSample = makeAutoSizeLabel(client, "lblSample", QStringLiteral("Enter Text Below"), 180, 180, 1755, 240,
                                   labelFont);
     for (int i = 0; i < 2; ++i) {
@@ -214,7 +206,7 @@ void frmSample::createControls()
         m_lblFontName[std::size_t(i)] = l;
     }
     lblFontSize = makeAutoSizeLabel(client, "lblFontSize", QStringLiteral("Current Font Size"), 3660, 180, 1485, 195,
-                                    makeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+                                    designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // Area 1 lies under txtSample(0) until compare mode shortens it.

@@ -324,7 +324,12 @@ void TestSample::controls()
     }
     QCOMPARE(w->toolTip(), tip);
     if (!face.isEmpty()) {
-        QCOMPARE(w->font().family(), face);
+        // The named face where the system has it, else the face the system shows for that name.
+        QFont named(face);
+        named.setPointSizeF(points);
+        named.setBold(bold);
+        named.setItalic(italic);
+        QCOMPARE(QFontInfo(w->font()).family(), QFontInfo(named).family());
         QCOMPARE(w->font().pointSizeF(), points);
         QCOMPARE(w->font().bold(), bold);
         QCOMPARE(w->font().italic(), italic);
