@@ -4,7 +4,8 @@
 //   typorama-bench make-set FOLDER FAMILIES   builds a font set and fills fontconfig's cache for it
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
-//   typorama-bench program                    start to page 1 on screen, measuring, a page turn, ...
+//   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
+//                                             a label click, the sample text on all labels, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -34,6 +37,7 @@
 #include "fonts/FontEngine.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modFonts.h"
+#include "sample/frmSample.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -271,6 +275,24 @@ int programRun(int argc, char *argv[])
     report.add("page_turn_ms", timeMs([&] {
                    ShowPage(page);
                    frmFonts::instance()->repaint();
+               }));
+
+    // A label click with the sample window closed, until the window is on screen with the face.
+    frmFonts *fonts = frmFonts::instance();
+    const int label = viewState.PageFirstLabel[std::size_t(page - 1)];
+    frmSample *sample = nullptr;
+    report.add("label_click_ms", timeMs([&] {
+                   fonts->clickLabel(label);
+                   sample = frmSample::instance();
+                   waitFor([&] { return sample->windowHandle() && sample->windowHandle()->isExposed(); }, 10000);
+                   sample->repaint();
+               }));
+
+    // "Sample Text with All Labels": from the button to the repaint of the page on view.
+    sample->setSampleText(viewState.SampleTarget, QStringLiteral("Hello"));
+    report.add("sample_all_ms", timeMs([&] {
+                   sample->cmdSampleAll->click();
+                   fonts->repaint();
                }));
 
     report.add("rss_mb", peakRssMb());
