@@ -20,7 +20,7 @@ constexpr qsizetype kInkCacheBytes = 8 * 1024 * 1024;
 // Faces kept open on the UI thread between calls: those of the labels being drawn.
 constexpr int kOpenFaces = 16;
 
-std::optional<FaceRef> matchSansSerif()
+std::optional<FaceRef> matchSansSerif(QString *family)
 {
     std::optional<FaceRef> ref;
     FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("sans-serif"));
@@ -35,6 +35,9 @@ std::optional<FaceRef> matchSansSerif()
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
             ref = FaceRef {QByteArray(reinterpret_cast<const char *>(file)), index};
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+                *family = QString::fromUtf8(reinterpret_cast<const char *>(name));
         }
         FcPatternDestroy(match);
     }
@@ -48,6 +51,7 @@ struct FontEngine::Private {
     int screenCount = 0;
     bool fallbackResolved = false;
     std::optional<FaceRef> fallbackRef;
+    QString fallbackFamily;
     std::unique_ptr<FaceSession> main;
     std::vector<std::unique_ptr<FaceSession>> helpers; // for the other threads of measureAll
     QCache<QString, TextInk> inks {kInkCacheBytes};
@@ -67,7 +71,7 @@ struct FontEngine::Private {
     {
         if (!fallbackResolved) {
             fallbackResolved = true;
-            fallbackRef = matchSansSerif();
+            fallbackRef = matchSansSerif(&fallbackFamily);
         }
         return fallbackRef;
     }
@@ -117,6 +121,12 @@ int FontEngine::screenFontCount()
     if (!FcConfigUptoDate(nullptr) && FcInitReinitialize())
         d->screenCount = int(FontCatalogue::fromRecords(FontCatalogue::listRecords()).names().size());
     return d->screenCount;
+}
+
+QString FontEngine::fallbackFamily()
+{
+    d->fallback();
+    return d->fallbackFamily;
 }
 
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize)

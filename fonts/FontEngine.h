@@ -28,6 +28,9 @@ public:
     QStringList familyNames();
     // The number of font families the system reports at this moment.
     int screenFontCount();
+    // The family of the face that stands in for missing characters and unusable faces: what
+    // fontconfig gives for "sans-serif". Empty without fonts.
+    QString fallbackFamily();
 
     struct Metrics {
         double advance = 0; // width of the text on one line, pixels

@@ -197,6 +197,7 @@ void TestFontEngine::familyNamesAsQtNamesThem()
     QCOMPARE(oursFolded, qtFolded);
     QCOMPARE(ours.size(), qtFolded.size() + 1); // "Foo" and "FOO"
     QCOMPARE(FontEngine::instance().screenFontCount(), ours.size());
+    QCOMPARE(FontEngine::instance().fallbackFamily(), kFallbackFamily);
 }
 
 void TestFontEngine::metricsMatchQt_data()

@@ -1,0 +1,471 @@
+// SPDX-License-Identifier: MIT
+#include "frmSample.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "sample/DesignFont.h"
+#include "sample/modSampling.h"
+#include "shell/Colors.h"
+#include "shell/GraphicalButton.h"
+#include "shell/Icons.h"
+#include "shell/SortedListBox.h"
+#include "shell/Twips.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+#include "shell/modCommonFunctions.h"
+
+namespace {
+
+frmSample *g_instance = nullptr;
+
+constexpr float kClientWidth = 8910;
+constexpr float kClientHeight = 6960;
+// txtSample(0) covers area 1 in single mode and leaves it free in compare mode.
+constexpr float kSingleHeight = 5595;
+constexpr float kCompareHeight = 2535;
+constexpr float kLoadPointSize = 24;
+
+const QString kSingleCaption = QStringLiteral("Compare with Another Font");
+const QString kCompareCaption = QStringLiteral("Close Compare");
+const QString kCompareTip = QStringLiteral("Try this Text with a Different Font");
+const QString kClearTip = QStringLiteral("Clear Text in Sample Area");
+
+// The two toggles of an area are cyan while down and the button face while up.
+void colourToggle(GraphicalButton *button, bool down)
+{
+    if (down)
+        button->setBackColor(Colors::cyan());
+    else
+        button->setButtonFace();
+}
+
+// An editable box whose typed text never counts as a pick: only choosing an entry of its list
+// raises the click. Qt would otherwise complete, insert, or pick the entry matching the typed text.
+void makePickOnly(QComboBox *box)
+{
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
+    // Placed by twips, never sized to its entries (thousands of face names).
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+// Fills a pick-only box without selecting an entry; it goes on showing `text`.
+void appendEntries(QComboBox *box, const QStringList &entries, const QString &text)
+{
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+QLabel *makeAutoSizeLabel(QWidget *parent, const char *name, const QString &caption, float left, float top,
+                          float width, float height, const QFont &font)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(font);
+    Twips::setGeometry(l, left, top, width, height);
+    l->adjustSize();
+    return l;
+}
+
+void setAutoSizeCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
+
+} // namespace
+
+frmSample *frmSample::load()
+{
+    if (!g_instance) {
+        g_instance = new frmSample;
+        g_instance->Form_Load();
+    }
+    return g_instance;
+}
+
+frmSample *frmSample::instance()
+{
+    return g_instance;
+}
+
+frmSample::frmSample()
+    : Form(this)
+{
+    setObjectName(QStringLiteral("frmSample"));
+    setWindowTitle(QStringLiteral("Sampling Font"));
+    setWindowIcon(Icons::sampleIcon());
+    // Sizable, with a minimize button but no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Colors::lightGrey());
+    setPalette(pal);
+    setAutoFillBackground(true);
+    createControls();
+    createMenus();
+    setTabOrder();
+    resize(Twips::toPxX(kClientWidth), Twips::toPxY(kClientHeight));
+    centreOnScreen();
+}
+
+frmSample::~frmSample()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void frmSample::createControls()
+{
+    // Controls sit where they are put: no layout, so a resize moves nothing.
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmSampleClient"));
+    setCentralWidget(client);
+
+    auto textBox = [client](int index, float top) {
+        auto *t = new QPlainTextEdit(QStringLiteral("Text1"), client);
+        t->setObjectName(QStringLiteral("txtSample"));
+        t->setProperty("index", index);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setTabChangesFocus(true);
+        Twips::setGeometry(t, 120, top, 8655, 2535);
+        return t;
+    };
+    auto button = [client](const char *name, int index, const QString &caption, float left, float top, float width,
+                           float height, const QString &tip = QString()) {
+        auto *b = new QPushButton(caption, client);
+        b->setObjectName(QLatin1String(name));
+        if (index >= 0)
+            b->setProperty("index", index);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        Twips::setGeometry(b, left, top, width, height);
+        return b;
+    };
+    auto toggle = [client](const char *name, int index, const QString &caption, float left, float top, bool italic) {
+        auto *b = new GraphicalButton(client);
+        b->setObjectName(QLatin1String(name));
+        b->setProperty("index", index);
+        b->setText(caption);
+        b->setFont(designFont(QStringLiteral("Times New Roman"), 12, true, italic));
+        b->setAutoDefault(false);
+        Twips::setGeometry(b, left, top, 315, 285);
+        return b;
+    };
+
+    // In the order of creation of the original design; the stacking follows it.
+    m_txtSample[0] = textBox(0, 1200);
+    cmdCompare = button("cmdCompare", -1, kSingleCaption, 6420, 120, 2295, 285, kCompareTip);
+    m_cmdItalic[0] = toggle("cmdItalic", 0, QStringLiteral("I"), 6060, 840, true);
+    m_cmdBold[0] = toggle("cmdBold", 0, QStringLiteral("B"), 5700, 840, false);
+    m_cmdABC[0] = button("cmdABC", 0, QStringLiteral("AaBbCc"), 6420, 840, 1095, 285);
+    cmdSampleAll = button("cmdSampleAll", -1, QStringLiteral("Sample Text with All Labels"), 6420, 480, 2295, 285,
+                          kCompareTip);
+    m_cmdClearAll[0] = button("cmdClearAll", 0, QStringLiteral("Clear Text"), 7560, 840, 1155, 285, kClearTip);
+
+    cmbFontSize = new QComboBox(client);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    makePickOnly(cmbFontSize);
+    cmbFontSize->setEditText(QStringLiteral("24"));
+    cmbFontSize->setToolTip(QStringLiteral("Change Sample Font Size Here"));
+    Twips::setGeometry(cmbFontSize, 5280, 120, 1035, 315);
+
+    m_txtSample[1] = textBox(1, 4260);
+    m_cmdABC[1] = button("cmdABC", 1, QStringLiteral("AaBbCc"), 6420, 3900, 1095, 285);
+    m_cmdClearAll[1] = button("cmdClearAll", 1, QStringLiteral("Clear Text"), 7560, 3900, 1155, 285, kClearTip);
+    m_cmdItalic[1] = toggle("cmdItalic", 1, QStringLiteral("I"), 6060, 3900, true);
+    m_cmdBold[1] = toggle("cmdBold", 1, QStringLiteral("B"), 5700, 3900, false);
+
+    cmbFonts = new QComboBox(client);
+    cmbFonts->setObjectName(QStringLiteral("cmbFonts"));
+    makePickOnly(cmbFonts);
+    cmbFonts->setEditText(QStringLiteral("Combo1"));
+    Twips::setGeometry(cmbFonts, 2820, 3840, 2775, 315);
+
+    const QFont labelFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    lblSample = makeAutoSizeLabel(client, "lblSample", QStringLiteral("Enter Text Below"), 180, 180, 1755, 240,
+                                  labelFont);
+    for (int i = 0; i < 2; ++i) {
+        QLabel *l = makeAutoSizeLabel(client, "lblFontName", QStringLiteral("lblFontName"), 180, i == 0 ? 840 : 3900,
+                                      1335, 240, labelFont);
+        l->setProperty("index", i);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, Colors::blue());
+        l->setPalette(pal);
+        m_lblFontName[std::size_t(i)] = l;
+    }
+    lblFontSize = makeAutoSizeLabel(client, "lblFontSize", QStringLiteral("Current Font Size"), 3660, 180, 1485, 195,
+                                    designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // Area 1 lies under txtSample(0) until compare mode shortens it.
+    m_txtSample[0]->raise();
+
+    for (int i = 0; i < 2; ++i) {
+        m_txtSample[std::size_t(i)]->installEventFilter(this);
+        connect(m_cmdBold[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdBold_Click(i); });
+        connect(m_cmdItalic[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdItalic_Click(i); });
+        connect(m_cmdABC[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdABC_Click(i); });
+        connect(m_cmdClearAll[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdClearAll_Click(i); });
+    }
+    connect(cmdCompare, &QPushButton::clicked, this, &frmSample::cmdCompare_Click);
+    connect(cmdSampleAll, &QPushButton::clicked, this, [] { cmdSampleAll_Click(); });
+    connect(cmbFontSize, &QComboBox::activated, this, &frmSample::cmbFontSize_Click);
+    connect(cmbFonts, &QComboBox::activated, this, &frmSample::cmbFonts_Click);
+}
+
+void frmSample::createMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFilePrint = mnuFile->addAction(QStringLiteral("&Print"));
+    mnuFilePrint->setObjectName(QStringLiteral("mnuFilePrint"));
+    mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnuFilePrint, &QAction::triggered, this, &frmSample::mnuFilePrint_Click);
+}
+
+void frmSample::setTabOrder()
+{
+    // Tab indices 0 to 17; the labels in between take no focus.
+    QWidget *const order[] = {m_txtSample[0], cmbFontSize,      m_cmdClearAll[0], cmdSampleAll,
+                              m_cmdABC[0],    m_cmdBold[0],     m_cmdItalic[0],   m_txtSample[1],
+                              cmdCompare,     m_cmdABC[1],      m_cmdClearAll[1], m_cmdItalic[1],
+                              m_cmdBold[1],   cmbFonts};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmSample::centreOnScreen()
+{
+    const frmMain *frame = frmMain::instance();
+    const QScreen *s = frame ? frame->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect screenRect = s->geometry();
+    move(screenRect.center() - QPoint(width() / 2, height() / 2));
+}
+
+void frmSample::Form_Load()
+{
+    MakeMeTopmost(this, true);
+    mnuFile->menuAction()->setVisible(false);
+    menuBar()->setVisible(false); // its only menu is hidden: no empty bar
+    viewState.SampleOpen = true;
+    appendEntries(cmbFontSize,
+                  {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("18"),
+                   QStringLiteral("24"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("64"),
+                   QStringLiteral("72")},
+                  cmbFontSize->currentText());
+    setSampleFontSize(0, kLoadPointSize);
+    setSampleFontSize(1, kLoadPointSize);
+    Twips::setHeight(m_txtSample[0], kSingleHeight);
+    LoadComboFonts();
+}
+
+void frmSample::LoadComboFonts()
+{
+    const SortedListBox *list = frmMain::load()->lstFonts;
+    viewState.FontTotal = list->ListCount();
+    // Entry i here is entry i of lstFonts; the box is not emptied first.
+    appendEntries(cmbFonts, list->items().mid(0, viewState.FontTotal), cmbFonts->currentText());
+}
+
+void frmSample::Form_Unload()
+{
+    viewState.SampleOpen = false;
+    viewState.SampleTarget = 0;
+    // A new window starts with plain text areas and toggles up; the stored toggles agree with it.
+    viewState.SampleBold = {};
+    viewState.SampleItalic = {};
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void frmSample::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unloadForm(this);
+}
+
+bool frmSample::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && !isUnloading()) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == m_txtSample[std::size_t(i)])
+                txtSample_GotFocus(i);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString frmSample::sampleFontName(int index) const
+{
+    return txtSample(index)->font().family();
+}
+
+void frmSample::setSampleFontName(int index, const QString &name)
+{
+    QFont f = txtSample(index)->font();
+    f.setFamily(name);
+    txtSample(index)->setFont(f);
+}
+
+float frmSample::sampleFontSize(int index) const
+{
+    return float(txtSample(index)->font().pointSizeF());
+}
+
+void frmSample::setSampleFontSize(int index, float points)
+{
+    QFont f = txtSample(index)->font();
+    f.setPointSizeF(points);
+    txtSample(index)->setFont(f);
+}
+
+bool frmSample::sampleBold(int index) const
+{
+    return txtSample(index)->font().bold();
+}
+
+void frmSample::setSampleBold(int index, bool bold)
+{
+    QFont f = txtSample(index)->font();
+    f.setBold(bold);
+    txtSample(index)->setFont(f);
+}
+
+bool frmSample::sampleItalic(int index) const
+{
+    return txtSample(index)->font().italic();
+}
+
+void frmSample::setSampleItalic(int index, bool italic)
+{
+    QFont f = txtSample(index)->font();
+    f.setItalic(italic);
+    txtSample(index)->setFont(f);
+}
+
+QString frmSample::sampleText(int index) const
+{
+    return txtSample(index)->toPlainText();
+}
+
+void frmSample::setSampleText(int index, const QString &text)
+{
+    txtSample(index)->setPlainText(text);
+}
+
+void frmSample::setFontNameCaption(int index, const QString &caption)
+{
+    setAutoSizeCaption(lblFontName(index), caption);
+}
+
+void frmSample::setCmbFontsListIndex(int index)
+{
+    cmbFonts->setCurrentIndex(index);
+    // Also when the entry was selected already: area 1 takes its face again.
+    cmbFonts_Click();
+}
+
+bool frmSample::isCompareMode() const
+{
+    return cmdCompare->text() == kCompareCaption;
+}
+
+void frmSample::txtSample_GotFocus(int index)
+{
+    viewState.SampleTarget = index;
+    setWindowTitle(QStringLiteral("Sampling ") + sampleFontName(index));
+}
+
+void frmSample::cmdBold_Click(int index)
+{
+    bool &down = viewState.SampleBold.at(std::size_t(index));
+    down = !down;
+    setSampleBold(index, down);
+    colourToggle(cmdBold(index), down);
+}
+
+void frmSample::cmdItalic_Click(int index)
+{
+    bool &down = viewState.SampleItalic.at(std::size_t(index));
+    down = !down;
+    setSampleItalic(index, down);
+    colourToggle(cmdItalic(index), down);
+}
+
+void frmSample::cmdABC_Click(int index)
+{
+    QPlainTextEdit *t = txtSample(index);
+    t->hide();
+    QString text;
+    for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        text += QChar(c);
+        text += QChar(c).toLower();
+    }
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        text += QChar(d);
+    text += QStringLiteral("\n\nThe quick brown fox jumps over the lazy dog.");
+    setSampleText(index, text);
+    t->show();
+}
+
+void frmSample::cmdClearAll_Click(int index)
+{
+    txtSample(index)->clear();
+    txtSample(index)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSample::cmbFontSize_Click()
+{
+    viewState.SampleFontSize = float(cmbFontSize->currentText().toInt());
+    setSampleFontSize(0, viewState.SampleFontSize);
+}
+
+void frmSample::cmbFonts_Click()
+{
+    const int picked = cmbFonts->currentIndex();
+    if (picked < 0)
+        return;
+    setSampleFontName(1, cmbFonts->itemText(picked));
+}
+
+void frmSample::cmdCompare_Click()
+{
+    if (cmdCompare->text() == kSingleCaption) {
+        cmdCompare->setText(kCompareCaption);
+        setSampleText(1, sampleText(0));
+        setSampleFontName(1, sampleFontName(0));
+        cmbFonts->setEditText(sampleFontName(0));
+        viewState.SampleBold[1] = viewState.SampleBold[0];
+        viewState.SampleItalic[1] = viewState.SampleItalic[0];
+        setSampleBold(1, viewState.SampleBold[1]);
+        setSampleItalic(1, viewState.SampleItalic[1]);
+        colourToggle(cmdBold(1), viewState.SampleBold[1]);
+        colourToggle(cmdItalic(1), viewState.SampleItalic[1]);
+        Twips::setHeight(txtSample(0), kCompareHeight);
+        setAutoSizeCaption(lblFontName(1), lblFontName(0)->text());
+        txtSample(1)->setFocus(Qt::OtherFocusReason);
+    } else {
+        cmdCompare->setText(kSingleCaption);
+        Twips::setHeight(txtSample(0), kSingleHeight);
+        txtSample(0)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmSample::mnuFilePrint_Click()
+{
+    // The sample window prints nothing; its menu stays hidden.
+}

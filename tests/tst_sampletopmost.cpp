@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// The sample window under a real window manager (Xvfb + openbox): it stays above the frame,
+// "Sample Text with All Labels" minimizes it and the next label click brings it back on top.
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+#include "FontSet.h"
+#include "TestSupport.h"
+#include "fonts/frmFonts.h"
+#include "sample/frmSample.h"
+#include "shell/Twips.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+QString xprop(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QString windowProperty(const QWidget *w, const char *name)
+{
+    return xprop({"-id", QString::number(w->winId()), QLatin1String(name)});
+}
+
+// Client window ids from the bottom of the stack to the top.
+QList<WId> stacking()
+{
+    const QString out = xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
+    QList<WId> ids;
+    const int hash = out.indexOf('#');
+    if (hash < 0)
+        return ids;
+    for (const QString &part : out.mid(hash + 1).split(',', Qt::SkipEmptyParts))
+        ids << WId(part.trimmed().toULongLong(nullptr, 16));
+    return ids;
+}
+
+bool isAbove(const QWidget *upper, const QWidget *lower)
+{
+    const QList<WId> ids = stacking();
+    const qsizetype u = ids.indexOf(upper->winId());
+    const qsizetype l = ids.indexOf(lower->winId());
+    return u >= 0 && l >= 0 && u > l;
+}
+
+bool iconic(const QWidget *w)
+{
+    return windowProperty(w, "WM_STATE").contains(QLatin1String("Iconic"));
+}
+
+// A real click on the middle of label 0 of the font window.
+void clickLabel0()
+{
+    frmFonts *fonts = frmFonts::instance();
+    const FontLabel &l = fonts->lblFont(0);
+    const QPoint centre(Twips::toPxX(l.Left + l.Width / 2), Twips::toPxY(l.Top + l.Height / 2));
+    QCOMPARE(fonts->labelAt(centre), 0);
+    QTest::mouseClick(fonts, Qt::LeftButton, {}, centre);
+}
+
+} // namespace
+
+class TestSampleTopmost : public QObject {
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec spec;
+        spec.count = 40;
+        FontSet::install(spec);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void staysAboveTheFrame();
+};
+
+void TestSampleTopmost::initTestCase()
+{
+    QVERIFY2(onRealWindowSystem(), "needs the X server that test.sh starts");
+    resetProgramState();
+    viewState.TwipsPerPixelX = 15;
+    viewState.TwipsPerPixelY = 15;
+}
+
+void TestSampleTopmost::cleanupTestCase()
+{
+    resetProgramState();
+}
+
+void TestSampleTopmost::staysAboveTheFrame()
+{
+    frmMain *frame = frmMain::load();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QTRY_VERIFY_WITH_TIMEOUT(frame->firstLayoutDone(), 5000);
+
+    clickLabel0();
+    if (QTest::currentTestFailed())
+        return;
+    frmSample *sample = frmSample::instance();
+    QVERIFY(sample);
+    QVERIFY(QTest::qWaitForWindowExposed(sample));
+    QTRY_VERIFY_WITH_TIMEOUT(windowProperty(sample, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"), 5000);
+
+    // Sizable and minimizable, with no maximize function or button asked of the window manager
+    // (openbox keeps offering maximize whatever a window asks; other window managers honour it).
+    const QStringList motif = windowProperty(sample, "_MOTIF_WM_HINTS").section('=', 1).split(',');
+    QVERIFY2(motif.size() >= 3, qPrintable(motif.join(',')));
+    const uint functions = motif[1].trimmed().toUInt(nullptr, 16);
+    const uint decorations = motif[2].trimmed().toUInt(nullptr, 16);
+    constexpr uint kFuncResize = 0x2, kFuncMinimize = 0x8, kFuncMaximize = 0x10;
+    constexpr uint kDecorMinimize = 0x20, kDecorMaximize = 0x40;
+    QVERIFY(functions & kFuncResize);
+    QVERIFY(functions & kFuncMinimize);
+    QVERIFY(!(functions & kFuncMaximize));
+    QVERIFY(decorations & kDecorMinimize);
+    QVERIFY(!(decorations & kDecorMaximize));
+
+    // Centred on the screen, up to the window manager's decorations.
+    const QPoint offCentre = sample->frameGeometry().center() - sample->screen()->geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 40, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+
+    // The user goes back to the frame: the sample window stays above it.
+    frame->raise();
+    frame->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->isActiveWindow(), 5000);
+    QTest::qWait(200);
+    QVERIFY2(isAbove(sample, frame), "the frame came above the sample window");
+
+    QTest::mouseClick(sample->cmdSampleAll, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(iconic(sample), 5000);
+    QVERIFY(sample->windowState() & Qt::WindowMinimized);
+
+    clickLabel0();
+    QCOMPARE(frmSample::instance(), sample);
+    QTRY_VERIFY_WITH_TIMEOUT(!iconic(sample), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sample->isVisible() && !(sample->windowState() & Qt::WindowMinimized), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(isAbove(sample, frame), 5000);
+    QVERIFY(windowProperty(sample, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+}
+
+QTEST_MAIN(TestSampleTopmost)
+#include "tst_sampletopmost.moc"
