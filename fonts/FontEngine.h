@@ -23,6 +23,8 @@ public:
     FontEngine &operator=(const FontEngine &) = delete;
 
     // One name per installed family, as Qt names families, in the order fontconfig reports them.
+    // Names that differ only in letter case are two families (Qt folds them into one).
+    // Read once per run: fonts installed later are not in it.
     QStringList familyNames();
     // The number of font families the system reports at this moment.
     int screenFontCount();
@@ -33,6 +35,8 @@ public:
         double descent = 0; // pixels below the baseline
         double lineHeight() const { return ascent + descent; }
     };
+    // Sizes are taken in whole pixels, as Qt's font engines take them. A family that is not
+    // installed, or whose face cannot be used, is measured and drawn with the fallback face.
     Metrics measure(const QString &family, const QString &text, double pixelSize);
 
     struct MeasureJob {

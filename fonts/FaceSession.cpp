@@ -1,0 +1,550 @@
+// SPDX-License-Identifier: MIT
+#include "FaceSession.h"
+
+#include <QPainter>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct FaceSession::Face {
+    FaceRef ref;
+    FT_Face ft = nullptr;
+    hb_font_t *hbParent = nullptr; // HarfBuzz on the FreeType face
+    hb_font_t *hb = nullptr;       // the same, with advances as Qt takes them
+    FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
+    FT_StreamRec stream {};
+    bool usable = false;     // opened, with a character map, and (once checked) with ink
+    bool inkChecked = false;
+    bool color = false;
+    bool embeddedBitmaps = false;
+    double pixelSize = 0;    // size the face is set to
+    double scale = 1;        // from the chosen bitmap strike to the requested size
+    // Line metrics in font units, chosen the way Qt's engine chooses them.
+    bool haveDesignMetrics = false;
+    long designAscent = 0;
+    long designDescent = 0;
+    long unitsPerEm = 0;
+
+    ~Face()
+    {
+        if (hb)
+            hb_font_destroy(hb);
+        if (hbParent)
+            hb_font_destroy(hbParent);
+        if (ft)
+            FT_Done_Face(ft);
+        else if (stream.descriptor.value >= 0 && stream.close)
+            stream.close(&stream);
+    }
+};
+
+struct FaceSession::Run {
+    int start = 0;
+    int length = 0;
+    Face *face = nullptr;
+};
+
+namespace {
+
+unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    if (count == 0) // a seek: non-zero means failure
+        return offset > stream->size ? 1 : 0;
+    const int fd = int(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+void closeStream(FT_Stream stream)
+{
+    if (stream->descriptor.value >= 0)
+        ::close(int(stream->descriptor.value));
+    stream->descriptor.value = -1;
+}
+
+// Qt's fixed-point scaling: truncated to 1/64 before the division, which rounds half up.
+double scaledMetric(long design, double pixelSize, long unitsPerEm)
+{
+    const qint64 a = qint64(std::abs(double(design)) * pixelSize * 64.0);
+    const qint64 b = qint64(unitsPerEm) * 64;
+    const qint64 v = ((a << 6) + (b >> 1)) / b;
+    return double(design < 0 ? -v : v) / 64.0;
+}
+
+// Qt's font engines work at whole pixel sizes (16 points at 96 DPI are 21 pixels, not 21.33).
+double wholePixels(double pixelSize)
+{
+    return pixelSize > 0 ? std::max(1.0, std::floor(pixelSize + 0.5)) : 0;
+}
+
+bool hasTable(FT_Face face, FT_ULong tag)
+{
+    FT_ULong length = 0;
+    return FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0;
+}
+
+bool keepsRun(hb_unicode_general_category_t cat)
+{
+    switch (cat) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNeutral(hb_unicode_general_category_t cat)
+{
+    switch (cat) {
+    case HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR:
+    case HB_UNICODE_GENERAL_CATEGORY_CONNECT_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_DASH_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_OTHER_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_OPEN_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_INITIAL_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_FINAL_PUNCTUATION:
+    case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+char32_t codePointAt(const QString &text, int i, int *length)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        *length = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    }
+    *length = 1;
+    return c.unicode();
+}
+
+// Unhinted advances cut to 1/64 pixel, as Qt's FreeType engine takes them: HarfBuzz's own FreeType
+// functions round instead, which adds up to a pixel over a long name.
+void truncatedAdvances(hb_font_t *, void *faceData, unsigned count, const hb_codepoint_t *glyph, unsigned glyphStride,
+                       hb_position_t *advance, unsigned advanceStride, void *)
+{
+    const auto *face = static_cast<const FaceSession::Face *>(faceData);
+    for (unsigned i = 0; i < count; ++i) {
+        FT_Fixed v = 0;
+        if (FT_Get_Advance(face->ft, *glyph, face->loadFlags, &v) != 0)
+            v = 0;
+        *advance = hb_position_t(v >> 10);
+        glyph = reinterpret_cast<const hb_codepoint_t *>(reinterpret_cast<const char *>(glyph) + glyphStride);
+        advance = reinterpret_cast<hb_position_t *>(reinterpret_cast<char *>(advance) + advanceStride);
+    }
+}
+
+hb_font_funcs_t *qtAdvanceFuncs()
+{
+    static hb_font_funcs_t *funcs = [] {
+        hb_font_funcs_t *f = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advances_func(f, truncatedAdvances, nullptr, nullptr);
+        hb_font_funcs_make_immutable(f);
+        return f;
+    }();
+    return funcs;
+}
+
+// One rendered glyph, placed on the line.
+struct GlyphInk {
+    int x = 0;
+    int y = 0;
+    QImage image; // Grayscale8 coverage, or ARGB32_Premultiplied for colour glyphs
+};
+
+} // namespace
+
+FaceSession::FaceSession(std::optional<FaceRef> fallback, int keepOpen)
+    : m_fallbackRef(std::move(fallback))
+    , m_keepOpen(std::size_t(std::max(1, keepOpen)))
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0)
+        m_library = library;
+    m_buffer = hb_buffer_create();
+}
+
+FaceSession::~FaceSession()
+{
+    m_open.clear();
+    m_fallback.reset();
+    hb_buffer_destroy(m_buffer);
+    if (m_library)
+        FT_Done_FreeType(m_library);
+}
+
+std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
+{
+    auto face = std::make_unique<Face>();
+    face->ref = ref;
+    face->stream.descriptor.value = -1;
+    if (!m_library)
+        return face;
+    const int fd = ::open(ref.file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return face;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+        ::close(fd);
+        return face;
+    }
+    face->stream.size = static_cast<unsigned long>(st.st_size);
+    face->stream.descriptor.value = fd;
+    face->stream.read = readAt;
+    face->stream.close = closeStream;
+    FT_Open_Args args {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &face->stream;
+    if (FT_Open_Face(m_library, &args, ref.index, &face->ft) != 0) {
+        face->ft = nullptr; // FreeType has closed the stream
+        return face;
+    }
+    FT_Face ft = face->ft;
+    // Symbol fonts have no Unicode map; their letters sit at U+F020..U+F0FF, which HarfBuzz
+    // reaches from the plain code points once the symbol map is selected.
+    if (!ft->charmap || ft->charmap->encoding != FT_ENCODING_UNICODE) {
+        if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) != 0)
+            FT_Select_Charmap(ft, FT_ENCODING_MS_SYMBOL);
+    }
+    if (!ft->charmap || (!FT_IS_SCALABLE(ft) && ft->num_fixed_sizes <= 0))
+        return face;
+    face->color = FT_HAS_COLOR(ft);
+    face->embeddedBitmaps = hasTable(ft, TTAG_EBLC) || hasTable(ft, TTAG_CBLC) || hasTable(ft, TTAG_sbix);
+    face->unitsPerEm = ft->units_per_EM;
+    if (FT_IS_SFNT(ft) && face->unitsPerEm > 0) {
+        if (const auto *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+            hhea && (hhea->Ascender != 0 || hhea->Descender != 0)) {
+            face->haveDesignMetrics = true;
+            face->designAscent = hhea->Ascender;
+            face->designDescent = -hhea->Descender;
+        }
+        if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+            constexpr FT_UShort useTypoMetrics = 1 << 7;
+            if (os2->fsSelection & useTypoMetrics) {
+                if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
+                    face->haveDesignMetrics = true;
+                    face->designAscent = os2->sTypoAscender;
+                    face->designDescent = -os2->sTypoDescender;
+                }
+            } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+                face->haveDesignMetrics = true;
+                face->designAscent = os2->usWinAscent;
+                face->designDescent = os2->usWinDescent;
+            }
+        }
+    }
+    face->usable = true;
+    return face;
+}
+
+bool FaceSession::prepare(Face &face, double pixelSize) const
+{
+    if (!face.usable)
+        return false;
+    if (face.pixelSize == pixelSize && face.hb)
+        return true;
+    FT_Face ft = face.ft;
+    if (FT_IS_SCALABLE(ft)) {
+        if (FT_Set_Char_Size(ft, 0, FT_F26Dot6(std::lround(pixelSize * 64.0)), 72, 72) != 0) {
+            face.usable = false;
+            return false;
+        }
+        face.scale = 1;
+    } else {
+        // Bitmap-only faces: the smallest strike not below the size, else the largest, scaled.
+        int best = 0;
+        for (int i = 0; i < ft->num_fixed_sizes; ++i) {
+            const double ppem = ft->available_sizes[i].y_ppem / 64.0;
+            const double bestPpem = ft->available_sizes[best].y_ppem / 64.0;
+            const bool fits = ppem >= pixelSize;
+            const bool bestFits = bestPpem >= pixelSize;
+            if ((fits && (!bestFits || ppem < bestPpem)) || (!fits && !bestFits && ppem > bestPpem))
+                best = i;
+        }
+        if (FT_Select_Size(ft, best) != 0) {
+            face.usable = false;
+            return false;
+        }
+        const double ppem = ft->available_sizes[best].y_ppem / 64.0;
+        face.scale = ppem > 0 ? pixelSize / ppem : 1;
+    }
+    face.pixelSize = pixelSize;
+    face.loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | (face.color ? FT_LOAD_COLOR : 0);
+    if (!face.hbParent) {
+        face.hbParent = hb_ft_font_create_referenced(ft);
+        hb_ft_font_set_load_flags(face.hbParent, face.loadFlags);
+    } else {
+        hb_ft_font_changed(face.hbParent);
+    }
+    // The sub-font takes the parent's scale when it is made.
+    if (face.hb)
+        hb_font_destroy(face.hb);
+    face.hb = hb_font_create_sub_font(face.hbParent);
+    hb_font_set_funcs(face.hb, qtAdvanceFuncs(), &face, nullptr);
+    return true;
+}
+
+FaceSession::Face *FaceSession::acquire(const FaceRef &ref, double pixelSize)
+{
+    auto it = std::find_if(m_open.begin(), m_open.end(), [&](const auto &f) { return f->ref == ref; });
+    if (it == m_open.end()) {
+        if (m_open.size() >= m_keepOpen)
+            m_open.pop_back();
+        m_open.insert(m_open.begin(), open(ref));
+    } else if (it != m_open.begin()) {
+        std::rotate(m_open.begin(), it, it + 1);
+    }
+    Face *face = m_open.front().get();
+    return prepare(*face, pixelSize) ? face : nullptr;
+}
+
+FaceSession::Face *FaceSession::fallback(double pixelSize)
+{
+    if (!m_fallbackTried) {
+        m_fallbackTried = true;
+        if (m_fallbackRef)
+            m_fallback = open(*m_fallbackRef);
+    }
+    return m_fallback && prepare(*m_fallback, pixelSize) ? m_fallback.get() : nullptr;
+}
+
+// A face that opens but whose glyphs do not load (a damaged file) draws nothing; it is found out
+// on the first visible character it maps and then left to the fallback face.
+void FaceSession::checkInk(Face &face, const QString &text) const
+{
+    if (face.inkChecked)
+        return;
+    for (int i = 0, len = 1; i < text.size(); i += len) {
+        const char32_t cp = codePointAt(text, i, &len);
+        hb_codepoint_t glyph = 0;
+        if (QChar::isSpace(cp) || !hb_font_get_nominal_glyph(face.hb, cp, &glyph))
+            continue;
+        face.inkChecked = true;
+        const FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | (face.color ? FT_LOAD_COLOR : 0);
+        bool ink = FT_Load_Glyph(face.ft, glyph, flags) == 0;
+        if (ink) {
+            const FT_GlyphSlot slot = face.ft->glyph;
+            ink = slot->format == FT_GLYPH_FORMAT_OUTLINE ? slot->outline.n_points > 0
+                                                           : slot->bitmap.width > 0 && slot->bitmap.rows > 0;
+        }
+        face.usable = ink;
+        return;
+    }
+}
+
+std::vector<FaceSession::Run> FaceSession::runs(Face *primary, Face *fallback, const QString &text) const
+{
+    std::vector<Run> out;
+    hb_unicode_funcs_t *unicode = hb_unicode_funcs_get_default();
+    for (int i = 0, len = 1; i < text.size(); i += len) {
+        const char32_t cp = codePointAt(text, i, &len);
+        const hb_unicode_general_category_t cat = hb_unicode_general_category(unicode, cp);
+        Face *face = nullptr;
+        hb_codepoint_t glyph = 0;
+        if (!out.empty() && keepsRun(cat)) {
+            face = out.back().face; // marks and joiners stay with their base
+        } else if (!out.empty() && isNeutral(cat) && hb_font_get_nominal_glyph(out.back().face->hb, cp, &glyph)) {
+            face = out.back().face; // spaces and punctuation do not split a run, nor its direction
+        } else if (primary && (hb_font_get_nominal_glyph(primary->hb, cp, &glyph) || !fallback)) {
+            face = primary;
+        } else {
+            face = fallback ? fallback : primary;
+        }
+        if (!out.empty() && out.back().face == face)
+            out.back().length += len;
+        else
+            out.push_back(Run {i, len, face});
+    }
+    return out;
+}
+
+TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize)
+{
+    TextMetrics m;
+    pixelSize = wholePixels(pixelSize);
+    if (pixelSize <= 0)
+        return m;
+    Face *primary = ref ? acquire(*ref, pixelSize) : nullptr;
+    if (primary) {
+        checkInk(*primary, text);
+        if (!primary->usable)
+            primary = nullptr;
+    }
+    Face *fb = fallback(pixelSize);
+    Face *line = primary ? primary : fb;
+    if (!line)
+        return m;
+    if (line->haveDesignMetrics && !line->embeddedBitmaps) {
+        m.ascent = scaledMetric(line->designAscent, pixelSize, line->unitsPerEm);
+        m.descent = scaledMetric(line->designDescent, pixelSize, line->unitsPerEm);
+    } else {
+        m.ascent = line->ft->size->metrics.ascender / 64.0 * line->scale;
+        m.descent = -line->ft->size->metrics.descender / 64.0 * line->scale;
+    }
+    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
+    for (const Run &run : runs(primary, fb, text)) {
+        hb_buffer_clear_contents(m_buffer);
+        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
+        hb_buffer_guess_segment_properties(m_buffer);
+        hb_shape(run.face->hb, m_buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
+        hb_position_t sum = 0;
+        for (unsigned g = 0; g < count; ++g)
+            sum += pos[g].x_advance;
+        m.advance += sum / 64.0 * run.face->scale;
+    }
+    return m;
+}
+
+TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, QRgb inkColor)
+{
+    TextInk ink;
+    const TextMetrics metrics = measure(ref, text, pixelSize); // opens the faces and checks them
+    pixelSize = wholePixels(pixelSize);
+    Face *primary = ref ? acquire(*ref, pixelSize) : nullptr;
+    if (primary && !primary->usable)
+        primary = nullptr;
+    Face *fb = fallback(pixelSize);
+    if (!primary && !fb)
+        return ink;
+
+    const int baseline = int(std::lround(metrics.ascent));
+    std::vector<GlyphInk> glyphs;
+    bool anyColor = false;
+    double pen = 0; // pixels from the start of the line
+    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
+    for (const Run &run : runs(primary, fb, text)) {
+        Face &face = *run.face;
+        hb_buffer_clear_contents(m_buffer);
+        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
+        hb_buffer_guess_segment_properties(m_buffer);
+        hb_shape(face.hb, m_buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(m_buffer, &count);
+        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
+        const bool scalable = FT_IS_SCALABLE(face.ft);
+        for (unsigned g = 0; g < count; ++g) {
+            const double x = pen + pos[g].x_offset / 64.0 * face.scale;
+            const double y = pos[g].y_offset / 64.0 * face.scale;
+            pen += pos[g].x_advance / 64.0 * face.scale;
+            // Quarter-pixel horizontal positions; the whole pixel goes to the placement.
+            const long quarters = std::lround(x * 4.0);
+            const int whole = int(std::floor(quarters / 4.0));
+            FT_Vector delta {FT_Pos((quarters - whole * 4L) * 16), FT_Pos(std::lround(y * 64.0))};
+            FT_Set_Transform(face.ft, nullptr, scalable ? &delta : nullptr);
+            const FT_Int32 flags = (scalable ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT) | (face.color ? FT_LOAD_COLOR : 0);
+            const bool loaded = FT_Load_Glyph(face.ft, info[g].codepoint, flags) == 0
+                && FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_LIGHT) == 0;
+            FT_Set_Transform(face.ft, nullptr, nullptr);
+            if (!loaded)
+                continue;
+            const FT_GlyphSlot slot = face.ft->glyph;
+            const FT_Bitmap &bm = slot->bitmap;
+            if (bm.width == 0 || bm.rows == 0)
+                continue;
+            GlyphInk gi;
+            const int w = int(bm.width);
+            const int h = int(bm.rows);
+            if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
+                // FreeType's BGRA is premultiplied, as ARGB32_Premultiplied is in memory.
+                gi.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+                for (int r = 0; r < h; ++r)
+                    std::memcpy(gi.image.scanLine(r), bm.buffer + r * bm.pitch, std::size_t(w) * 4);
+                anyColor = true;
+            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                gi.image = QImage(w, h, QImage::Format_Grayscale8);
+                for (int r = 0; r < h; ++r) {
+                    uchar *line = gi.image.scanLine(r);
+                    const unsigned char *src = bm.buffer + r * bm.pitch;
+                    for (int c = 0; c < w; ++c)
+                        line[c] = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? src[c] : ((src[c >> 3] >> (7 - (c & 7))) & 1) * 255;
+                }
+            } else {
+                continue;
+            }
+            if (face.scale != 1) {
+                const QSize scaled(std::max(1, int(std::lround(w * face.scale))), std::max(1, int(std::lround(h * face.scale))));
+                gi.image = gi.image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                gi.x = whole + int(std::lround(slot->bitmap_left * face.scale));
+                gi.y = baseline - int(std::lround(slot->bitmap_top * face.scale));
+            } else {
+                gi.x = whole + slot->bitmap_left;
+                gi.y = baseline - slot->bitmap_top;
+            }
+            glyphs.push_back(std::move(gi));
+        }
+    }
+    if (glyphs.empty())
+        return ink;
+
+    QRect box;
+    for (const GlyphInk &g : glyphs)
+        box |= QRect(QPoint(g.x, g.y), g.image.size());
+    ink.left = box.left();
+    ink.top = box.top();
+    ink.width = box.width();
+    ink.height = box.height();
+    if (anyColor) {
+        ink.picture = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        ink.picture.fill(Qt::transparent);
+        ink.pictureInk = inkColor;
+        QPainter p(&ink.picture);
+        for (const GlyphInk &g : glyphs) {
+            const QPoint at(g.x - box.left(), g.y - box.top());
+            if (g.image.format() == QImage::Format_Grayscale8) {
+                QImage tinted(g.image.size(), QImage::Format_ARGB32_Premultiplied);
+                tinted.fill(QColor::fromRgba(inkColor));
+                QImage alpha = g.image; // coverage as alpha
+                alpha.reinterpretAsFormat(QImage::Format_Alpha8);
+                QPainter t(&tinted);
+                t.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                t.drawImage(0, 0, alpha);
+                t.end();
+                p.drawImage(at, tinted);
+            } else {
+                p.drawImage(at, g.image);
+            }
+        }
+        return ink;
+    }
+    ink.stride = (ink.width + 3) & ~3;
+    ink.coverage.assign(std::size_t(ink.stride) * std::size_t(ink.height), 0);
+    for (const GlyphInk &g : glyphs) {
+        for (int r = 0; r < g.image.height(); ++r) {
+            const uchar *src = g.image.constScanLine(r);
+            uchar *dst = ink.coverage.data() + std::size_t(g.y - box.top() + r) * std::size_t(ink.stride) + (g.x - box.left());
+            for (int c = 0; c < g.image.width(); ++c)
+                dst[c] = uchar(std::min(255, dst[c] + src[c]));
+        }
+    }
+    return ink;
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "fonts/FontCatalogue.h"
+
+struct FT_LibraryRec_;
+struct hb_buffer_t;
+
+struct TextMetrics {
+    double advance = 0; // pixels
+    double ascent = 0;
+    double descent = 0;
+};
+
+// The ink of one line of text, placed relative to the top left corner of its line box.
+struct TextInk {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int stride = 0;                 // bytes per row of `coverage`
+    std::vector<uchar> coverage;    // 8-bit antialiased coverage, when every glyph is plain
+    QImage picture;                 // premultiplied colour picture, when a glyph has colours of its own
+    QRgb pictureInk = 0;            // the text colour baked into `picture`
+    std::size_t bytes() const { return coverage.size() + std::size_t(picture.sizeInBytes()); }
+};
+
+// The FreeType and HarfBuzz state of one thread: its library, the fallback face, and the few faces
+// it keeps open between calls. Faces are read through pread, never mapped, so that threads do not
+// contend and a file cut short under an open face gives read errors rather than a crash.
+class FaceSession {
+public:
+    FaceSession(std::optional<FaceRef> fallback, int keepOpen);
+    ~FaceSession();
+    FaceSession(const FaceSession &) = delete;
+    FaceSession &operator=(const FaceSession &) = delete;
+
+    // Advance on one line (HarfBuzz, unhinted, kerned) and the line's ascent and descent, taken from
+    // the family's face. Characters the face lacks are shaped with the fallback face; a face that
+    // cannot be opened or has no ink is replaced by the fallback face altogether.
+    TextMetrics measure(const std::optional<FaceRef> &face, const QString &text, double pixelSize);
+    // Rasterized text: grayscale antialiasing, light hinting, glyphs at quarter-pixel positions, the
+    // baseline at the rounded ascent. Colour glyphs make a picture in `ink`.
+    TextInk render(const std::optional<FaceRef> &face, const QString &text, double pixelSize, QRgb ink);
+
+    struct Face; // an open face; defined where FreeType is at hand
+
+private:
+    struct Run;
+    Face *acquire(const FaceRef &ref, double pixelSize);
+    Face *fallback(double pixelSize);
+    std::unique_ptr<Face> open(const FaceRef &ref) const;
+    bool prepare(Face &face, double pixelSize) const;
+    std::vector<Run> runs(Face *primary, Face *fallback, const QString &text) const;
+    void checkInk(Face &face, const QString &text) const;
+
+    FT_LibraryRec_ *m_library = nullptr;
+    std::optional<FaceRef> m_fallbackRef;
+    std::unique_ptr<Face> m_fallback;
+    bool m_fallbackTried = false;
+    std::vector<std::unique_ptr<Face>> m_open; // most recently used first
+    std::size_t m_keepOpen;
+    hb_buffer_t *m_buffer = nullptr;
+};

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "FontCatalogue.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+int styleRank(const QString &style)
+{
+    if (style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0)
+        return 0;
+    for (const char *s : {"Normal", "Book", "Roman", "Plain", "Standard"}) {
+        if (style.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return 1;
+    }
+    return style.isEmpty() ? 2 : 3;
+}
+
+int formatRank(const QString &format)
+{
+    if (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))
+        return 0;
+    if (format.contains(QLatin1String("Type 1")))
+        return 1;
+    return 2;
+}
+
+struct Candidate {
+    const FontRecord *record;
+    QString style; // the style that goes with the name this candidate is listed under
+};
+
+auto choiceKey(const Candidate &c)
+{
+    const FontRecord &r = *c.record;
+    return std::make_tuple(r.slant == 0 ? 0 : 1, std::abs(r.weight - 80), std::abs(r.width - 100), styleRank(c.style),
+                           formatRank(r.format), r.file, r.index);
+}
+
+FaceRef best(const std::vector<Candidate> &candidates)
+{
+    const auto it = std::min_element(candidates.begin(), candidates.end(),
+                                     [](const Candidate &a, const Candidate &b) { return choiceKey(a) < choiceKey(b); });
+    return FaceRef {it->record->file, it->record->index};
+}
+
+// Names in first-seen order, each with its candidate faces.
+struct Groups {
+    QStringList order;
+    QHash<QString, std::vector<Candidate>> candidates;
+    void add(const QString &name, const Candidate &c)
+    {
+        auto it = candidates.find(name);
+        if (it == candidates.end()) {
+            order << name;
+            it = candidates.insert(name, {});
+        }
+        it->push_back(c);
+    }
+};
+
+QStringList stringValues(FcPattern *p, const char *object)
+{
+    QStringList out;
+    FcChar8 *value = nullptr;
+    for (int i = 0; FcPatternGetString(p, object, i, &value) == FcResultMatch; ++i)
+        out << QString::fromUtf8(reinterpret_cast<const char *>(value));
+    return out;
+}
+
+} // namespace
+
+FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
+{
+    Groups listed;
+    Groups aliases;
+    for (const FontRecord &r : records) {
+        if (r.families.isEmpty())
+            continue;
+        const QString style0 = r.styles.value(0);
+        const QString lang0 = r.familyLangs.value(0);
+        listed.add(r.families[0], {&r, style0});
+        // Further names in the same language with their own style name are families of their own
+        // (the "Light" of a typographic family); names in other languages are translations.
+        for (qsizetype k = 1; k < r.families.size(); ++k) {
+            const QString style = r.styles.value(k, style0);
+            if (r.familyLangs.value(k, lang0) == lang0 && style != style0)
+                listed.add(r.families[k], {&r, style});
+            else
+                aliases.add(r.families[k], {&r, style});
+        }
+    }
+
+    FontCatalogue cat;
+    for (const QString &name : std::as_const(listed.order)) {
+        const std::vector<Candidate> &all = listed.candidates[name];
+        QStringList foundries;
+        for (const Candidate &c : all) {
+            if (!foundries.contains(c.record->foundry, Qt::CaseInsensitive))
+                foundries << c.record->foundry;
+        }
+        if (foundries.size() < 2) {
+            cat.m_names << name;
+            cat.m_faces.insert(name, best(all));
+            continue;
+        }
+        for (const QString &foundry : std::as_const(foundries)) {
+            std::vector<Candidate> some;
+            std::copy_if(all.begin(), all.end(), std::back_inserter(some), [&](const Candidate &c) {
+                return c.record->foundry.compare(foundry, Qt::CaseInsensitive) == 0;
+            });
+            const QString decorated = foundry.isEmpty() ? name : name + QStringLiteral(" [") + foundry + QLatin1Char(']');
+            cat.m_names << decorated;
+            cat.m_faces.insert(decorated, best(some));
+        }
+        // The plain name still draws, with the best face of any foundry.
+        cat.m_aliases.insert(name, best(all));
+    }
+    for (const QString &name : std::as_const(aliases.order)) {
+        if (!cat.m_faces.contains(name))
+            cat.m_aliases.insert(name, best(aliases.candidates[name]));
+    }
+    for (auto it = cat.m_aliases.cbegin(); it != cat.m_aliases.cend(); ++it)
+        cat.m_folded.insert(it.key().toCaseFolded(), it.value());
+    for (auto it = cat.m_faces.cbegin(); it != cat.m_faces.cend(); ++it)
+        cat.m_folded.insert(it.key().toCaseFolded(), it.value());
+    return cat;
+}
+
+std::optional<FaceRef> FontCatalogue::face(const QString &family) const
+{
+    for (const QHash<QString, FaceRef> *map : {&m_faces, &m_aliases}) {
+        const auto it = map->constFind(family);
+        if (it != map->cend())
+            return *it;
+    }
+    const auto it = m_folded.constFind(family.toCaseFolded());
+    if (it != m_folded.cend())
+        return *it;
+    return std::nullopt;
+}
+
+std::vector<FontRecord> FontCatalogue::listRecords()
+{
+    std::vector<FontRecord> records;
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FOUNDRY, FC_FILE, FC_INDEX, FC_WEIGHT,
+                                            FC_SLANT, FC_WIDTH, FC_FONTFORMAT, nullptr);
+    FcFontSet *set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    if (set) {
+        records.reserve(std::size_t(set->nfont));
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern *p = set->fonts[i];
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FontRecord r;
+            r.file = QByteArray(reinterpret_cast<const char *>(file));
+            r.families = stringValues(p, FC_FAMILY);
+            r.familyLangs = stringValues(p, FC_FAMILYLANG);
+            r.styles = stringValues(p, FC_STYLE);
+            r.foundry = stringValues(p, FC_FOUNDRY).value(0);
+            r.format = stringValues(p, FC_FONTFORMAT).value(0);
+            FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
+            // Variable fonts give ranges here; they keep the regular defaults.
+            FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
+            FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
+            FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
+            records.push_back(std::move(r));
+        }
+        FcFontSetDestroy(set);
+    }
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return records;
+}

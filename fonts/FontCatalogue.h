@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// One face as fontconfig lists it.
+struct FontRecord {
+    QStringList families;    // every family name of the face, the first is the main one
+    QStringList familyLangs; // language of each family name
+    QStringList styles;      // style names, parallel to the family names where the font has them
+    QString foundry;
+    QByteArray file;
+    int index = 0;            // face index in the file (named instances in the upper bits)
+    int weight = 80;          // fontconfig weight, 80 is regular
+    int slant = 0;            // fontconfig slant, 0 is upright
+    int width = 100;          // fontconfig width, 100 is normal
+    QString format;           // "TrueType", "CFF", "Type 1", "PCF", ...
+};
+
+// Where the face used for a family lives.
+struct FaceRef {
+    QByteArray file;
+    int index = 0;
+    bool operator==(const FaceRef &) const = default;
+};
+
+// The installed families as Qt names them, each resolved once to the one face that draws it.
+class FontCatalogue {
+public:
+    // Names and faces from the records. A family's face is its regular upright one: the nearest to
+    // upright, then regular weight, then normal width, then the most regular style name, then an
+    // OpenType or TrueType file before a Type 1 copy.
+    static FontCatalogue fromRecords(const std::vector<FontRecord> &records);
+    // The records of every font fontconfig lists at this moment.
+    static std::vector<FontRecord> listRecords();
+
+    // One name per family, in the order of the records. Names that differ only in letter case are
+    // distinct families; a family with faces from several foundries is listed once per foundry as
+    // "Name [Foundry]".
+    const QStringList &names() const { return m_names; }
+    // The face for a listed name, else for another name of a face (a translated name), else for a
+    // name equal but for letter case.
+    std::optional<FaceRef> face(const QString &family) const;
+
+private:
+    QStringList m_names;
+    QHash<QString, FaceRef> m_faces;   // listed names
+    QHash<QString, FaceRef> m_aliases; // other names of faces
+    QHash<QString, FaceRef> m_folded;  // every name in lower case
+};

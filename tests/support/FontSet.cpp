@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "FontSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+
+QString configText(const QString &folder)
+{
+    // As the distributions' configurations do: light hinting, "sans-serif" appended to every
+    // request, and "sans-serif" meaning the broad fallback face.
+    return QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>%1</dir>
+  <cachedir>%2</cachedir>
+  <match target="pattern">
+    <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
+  </match>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+  <alias>
+    <family>sans-serif</family>
+    <prefer><family>DejaVu Sans</family><family>Liberation Sans</family></prefer>
+  </alias>
+</fontconfig>
+)")
+        .arg(FontSet::fontsPath(folder).toHtmlEscaped(), QDir(folder).filePath(QStringLiteral("cache")).toHtmlEscaped());
+}
+
+void addEach(QStringList &args, const char *option, const QStringList &values)
+{
+    for (const QString &v : values)
+        args << QString::fromLatin1(option) << v;
+}
+} // namespace
+
+QString FontSet::configPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("fonts.conf"));
+}
+
+QString FontSet::fontsPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("fonts"));
+}
+
+QString FontSet::create(const QString &folder, const FontSetSpec &spec)
+{
+    QStringList args {QStringLiteral(TYPORAMA_FIXTURES_DIR "/make_fontset.py"), fontsPath(folder),
+                      QStringLiteral("--count"), QString::number(spec.count), QStringLiteral("--seed"),
+                      QString::number(spec.seed)};
+    // Names go through a file: an empty name or one starting with "-" is no command-line option.
+    if (!spec.names.isEmpty()) {
+        const QString namesFile = QDir(folder).filePath(QStringLiteral("names.txt"));
+        QDir().mkpath(folder);
+        QFile f(namesFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot write %1").arg(namesFile);
+        for (const QString &n : spec.names)
+            f.write(n.toUtf8() + '\n');
+        f.close();
+        args << QStringLiteral("--names-file") << namesFile;
+    }
+    addEach(args, "--broken", spec.broken);
+    addEach(args, "--symbol", spec.symbol);
+    addEach(args, "--no-family-name", spec.noFamilyName);
+    addEach(args, "--styled", spec.styled);
+    addEach(args, "--vanished", spec.vanished);
+    if (spec.fallback)
+        args << QStringLiteral("--fallback");
+
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral(TYPORAMA_PYTHON), args);
+    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return QStringLiteral("make_fontset.py failed: %1").arg(python.errorString());
+
+    QFile conf(configPath(folder));
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("cannot write %1").arg(conf.fileName());
+    conf.write(configText(folder).toUtf8());
+    conf.close();
+
+    if (!spec.vanished.isEmpty()) {
+        // Let fontconfig cache the set as it is, then empty the files behind its back: the folder's
+        // time stays the same, so the cache keeps listing them.
+        FcConfig *config = FcConfigCreate();
+        const QByteArray confPath = QFile::encodeName(configPath(folder));
+        const bool cached = config && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(confPath.constData()), FcTrue)
+            && FcConfigBuildFonts(config);
+        if (config)
+            FcConfigDestroy(config);
+        if (!cached)
+            return QStringLiteral("fontconfig could not cache %1").arg(folder);
+        const QDir fonts(fontsPath(folder));
+        for (const QString &name : fonts.entryList({QStringLiteral("v*.ttf")}, QDir::Files)) {
+            QFile f(fonts.filePath(name));
+            if (!f.open(QIODevice::ReadWrite) || !f.resize(0))
+                return QStringLiteral("cannot empty %1").arg(f.fileName());
+        }
+    }
+    return {};
+}
+
+void FontSet::use(const QString &folder)
+{
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(configPath(folder)));
+}
+
+void FontSet::install(const FontSetSpec &spec)
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    QString error = g_dir->isValid() ? create(g_dir->path(), spec) : g_dir->errorString();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "FontSet: %s\n", qPrintable(error));
+        std::exit(2);
+    }
+    use(g_dir->path());
+}
+
+QString FontSet::installedFolder()
+{
+    return g_dir ? g_dir->path() : QString();
+}

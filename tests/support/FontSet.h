@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a generated font set holds. Every family is a renamed copy of one installed free font.
+struct FontSetSpec {
+    int count = 0;           // generated families with assorted names ("Kaber Tis 00042")
+    int seed = 1;            // for the generated names
+    QStringList names;       // explicit family names, one file each (repeat a name for a duplicate)
+    QStringList broken;      // families whose file is cut off in the glyph data
+    QStringList symbol;      // families with only a Windows symbol character map
+    QStringList noFamilyName; // file stems of fonts without any family name (fontconfig names them by file)
+    QStringList styled;      // families with a bold and an oblique face beside the regular one
+    QStringList vanished;    // families fontconfig lists from its cache, whose file is emptied afterwards
+    bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
+};
+
+// A font set in a folder, with a fontconfig configuration that lists only that folder and keeps its
+// cache there too, so nothing depends on the fonts of the machine.
+//
+// Fontconfig reads its configuration once per process, so the set must be in place before anything
+// asks for fonts, that is before the QApplication is created. QtTest calls a test class's static
+// initMain() just before it creates the application object:
+//
+//     class TestFoo : public QObject {
+//         Q_OBJECT
+//     public:
+//         static void initMain() { FontSet::install({.count = 20, .symbol = {"Symbolic"}}); }
+//     private slots:
+//         ...
+//     };
+//     QTEST_MAIN(TestFoo)
+class FontSet {
+public:
+    // Writes the fonts of `spec` into folder/fonts and the configuration folder/fonts.conf.
+    // Returns an error text, empty on success.
+    static QString create(const QString &folder, const FontSetSpec &spec);
+    // Points fontconfig (FONTCONFIG_FILE) at the set in `folder`.
+    static void use(const QString &folder);
+    // Creates the set in a temporary folder that lives as long as the process and uses it.
+    // Ends the process with a message if the set cannot be made.
+    static void install(const FontSetSpec &spec);
+    // Folder of the installed set ("" before install).
+    static QString installedFolder();
+
+    static QString configPath(const QString &folder);
+    static QString fontsPath(const QString &folder);
+};

@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: MIT
+// The font engine on a generated font set: family names as Qt gives them, metrics as Qt measures
+// them, the fallback face, damaged and odd fonts, threaded measuring, and the drawn labels beside
+// Qt's own drawing.
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QSet>
+#include <QtTest>
+
+#include <vector>
+
+#include "FontSet.h"
+#include "fonts/FontCatalogue.h"
+#include "fonts/FontEngine.h"
+
+namespace {
+
+const QString kLong = QString(64, QLatin1Char('W'));
+const QString kGreek = QStringLiteral("Ελληνικά Γράμματα");
+const QString kArabic = QStringLiteral("خط عربي");
+const QString kCjk = QStringLiteral("日本語フォント");
+const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
+
+// Qt's own generic names, which it lists beside the installed families.
+const QSet<QString> kQtGenericFamilies {QStringLiteral("Serif"), QStringLiteral("Sans Serif"), QStringLiteral("Monospace")};
+
+double pixelSizeFor(double points)
+{
+    return points * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0;
+}
+
+QFont qtFont(const QString &family, double points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+// Bounding box of the pixels darker than the background inside `area`.
+QRect inkBox(const QImage &image, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(line[x]) < 224)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+int inkPixels(const QString &family, const QString &text, double px)
+{
+    QImage image(800, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    FontEngine::instance().draw(p, QPointF(10, 10), family, text, px, Qt::black);
+    p.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(line[x]) < 128;
+    }
+    return dark;
+}
+
+FontRecord record(const char *file, QStringList families, QStringList styles, int weight = 80, int slant = 0,
+                  const char *format = "TrueType", const char *foundry = "", QStringList langs = {})
+{
+    FontRecord r;
+    r.file = file;
+    r.families = std::move(families);
+    r.styles = std::move(styles);
+    r.familyLangs = langs.isEmpty() ? QStringList(r.families.size(), QStringLiteral("en")) : std::move(langs);
+    r.weight = weight;
+    r.slant = slant;
+    r.format = QString::fromLatin1(format);
+    r.foundry = QString::fromLatin1(foundry);
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<FontRecord>)
+
+class TestFontEngine : public QObject {
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSet::install({.count = 12,
+                          .names = {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"),
+                                    QStringLiteral("Twice"), kLong, kGreek, kArabic, kCjk},
+                          .broken = {QStringLiteral("Broken Face")},
+                          .symbol = {QStringLiteral("Symbolic")},
+                          .noFamilyName = {QStringLiteral("nofamily")},
+                          .styled = {QStringLiteral("Styled Family")},
+                          .vanished = {QStringLiteral("Vanished Face")}});
+    }
+
+private slots:
+    void catalogueRules_data();
+    void catalogueRules();
+    void familyNamesAsQtNamesThem();
+    void metricsMatchQt_data();
+    void metricsMatchQt();
+    void fallbackForMissingCharacters_data();
+    void fallbackForMissingCharacters();
+    void damagedAndOddFonts_data();
+    void damagedAndOddFonts();
+    void measureAllEqualsMeasure();
+    void drawnLikeQt();
+    void screenFontCountFollowsTheSystem();
+};
+
+void TestFontEngine::catalogueRules_data()
+{
+    QTest::addColumn<std::vector<FontRecord>>("records");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("file");
+
+    QTest::addRow("regular upright face, whatever the order")
+        << std::vector<FontRecord> {record("bold", {"A"}, {"Bold"}, 200), record("italic", {"A"}, {"Italic"}, 80, 100),
+                                    record("regular", {"A"}, {"Regular"}), record("light", {"A"}, {"Light"}, 50)}
+        << QStringList {"A"} << "A" << "regular";
+    QTest::addRow("only slanted faces: the regular weight")
+        << std::vector<FontRecord> {record("bi", {"A"}, {"Bold Italic"}, 200, 100), record("i", {"A"}, {"Italic"}, 80, 100)}
+        << QStringList {"A"} << "A" << "i";
+    QTest::addRow("equal weights: the regular style name")
+        << std::vector<FontRecord> {record("medium", {"A"}, {"Medium"}), record("book", {"A"}, {"Book"}),
+                                    record("regular", {"A"}, {"Regular"})}
+        << QStringList {"A"} << "A" << "regular";
+    QTest::addRow("OpenType before a Type 1 copy")
+        << std::vector<FontRecord> {record("a.t1", {"A"}, {"Regular"}, 80, 0, "Type 1"),
+                                    record("a.otf", {"A"}, {"Regular"}, 80, 0, "CFF")}
+        << QStringList {"A"} << "A" << "a.otf";
+    QTest::addRow("case twins are two families; a duplicate is one")
+        << std::vector<FontRecord> {record("foo1", {"Foo"}, {"Regular"}), record("FOO", {"FOO"}, {"Regular"}),
+                                    record("foo2", {"Foo"}, {"Regular"})}
+        << QStringList {"Foo", "FOO"} << "FOO" << "FOO";
+    QTest::addRow("a typographic subfamily is a family of its own")
+        << std::vector<FontRecord> {record("light", {"B", "B Light"}, {"Light", "Regular"}, 50),
+                                    record("regular", {"B"}, {"Regular"})}
+        << QStringList {"B", "B Light"} << "B Light" << "light";
+    QTest::addRow("a translated name is not listed but resolves")
+        << std::vector<FontRecord> {record("c", {"C", "Ц"}, {"Regular", "Обычный"}, 80, 0, "TrueType", "",
+                                           {"en", "ru"})}
+        << QStringList {"C"} << "Ц" << "c";
+    QTest::addRow("several foundries: one name each")
+        << std::vector<FontRecord> {record("d1", {"D"}, {"Regular"}, 80, 0, "TrueType", "urw"),
+                                    record("d2", {"D"}, {"Regular"}, 80, 0, "Type 1", "adobe")}
+        << QStringList {"D [urw]", "D [adobe]"} << "D [adobe]" << "d2";
+    QTest::addRow("a name in other letter case resolves")
+        << std::vector<FontRecord> {record("e", {"Elm"}, {"Regular"})} << QStringList {"Elm"} << "ELM" << "e";
+}
+
+void TestFontEngine::catalogueRules()
+{
+    QFETCH(std::vector<FontRecord>, records);
+    QFETCH(QStringList, names);
+    QFETCH(QString, family);
+    QFETCH(QString, file);
+    const FontCatalogue cat = FontCatalogue::fromRecords(records);
+    QCOMPARE(cat.names(), names);
+    QVERIFY(cat.face(family));
+    QCOMPARE(QString::fromUtf8(cat.face(family)->file), file);
+    QVERIFY(!cat.face(QStringLiteral("Unknown")));
+}
+
+void TestFontEngine::familyNamesAsQtNamesThem()
+{
+    const QStringList ours = FontEngine::instance().familyNames();
+    for (const QString &name : {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"), kLong, kGreek,
+                                kArabic, kCjk, QStringLiteral("Symbolic"), QStringLiteral("Broken Face"),
+                                QStringLiteral("nofamily"), QStringLiteral("Styled Family"), QStringLiteral("Vanished Face"),
+                                kFallbackFamily})
+        QVERIFY2(ours.count(name) == 1, qPrintable(name));
+    QCOMPARE(QSet<QString>(ours.begin(), ours.end()).size(), ours.size());
+
+    // Qt folds names that differ only in letter case into one family, and adds its generic names.
+    QSet<QString> qtFolded;
+    for (const QString &name : QFontDatabase::families()) {
+        if (!kQtGenericFamilies.contains(name))
+            qtFolded << name.toCaseFolded();
+    }
+    QSet<QString> oursFolded;
+    for (const QString &name : ours)
+        oursFolded << name.toCaseFolded();
+    QCOMPARE(oursFolded, qtFolded);
+    QCOMPARE(ours.size(), qtFolded.size() + 1); // "Foo" and "FOO"
+    QCOMPARE(FontEngine::instance().screenFontCount(), ours.size());
+}
+
+void TestFontEngine::metricsMatchQt_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points");
+
+    const QStringList generated = [] {
+        QStringList out;
+        for (const QString &name : FontEngine::instance().familyNames()) {
+            if (name.endsWith(QLatin1String("00001")) || name.endsWith(QLatin1String("00007")))
+                out << name;
+        }
+        return out;
+    }();
+    QVERIFY(generated.size() == 2);
+    for (const double points : {9.75, 12.0, 16.0}) {
+        for (const QString &family : generated + QStringList {QStringLiteral("Styled Family"), QStringLiteral("Symbolic"),
+                                                              QStringLiteral("nofamily"), kFallbackFamily})
+            QTest::addRow("%s %gpt", qPrintable(family), points) << family << family << points;
+        QTest::addRow("kerned text %gpt", points) << generated[0] << QStringLiteral("AVATAR Wave, Tokyo.") << points;
+        QTest::addRow("long name %gpt", points) << kLong << kLong << points;
+    }
+}
+
+void TestFontEngine::metricsMatchQt()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    const QFont font = qtFont(family, points);
+    QCOMPARE(QFontInfo(font).family(), family);
+    QCOMPARE(QFontInfo(font).styleName(), family == kFallbackFamily ? QStringLiteral("Book") : QStringLiteral("Regular"));
+    const QFontMetricsF qt(font);
+    const FontEngine::Metrics m = FontEngine::instance().measure(family, text, pixelSizeFor(points));
+    QVERIFY2(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5, qPrintable(QString::number(m.advance) + " vs " + QString::number(qt.horizontalAdvance(text))));
+    QVERIFY2(qAbs(m.ascent - qt.ascent()) <= 0.5, qPrintable(QString::number(m.ascent) + " vs " + QString::number(qt.ascent())));
+    QVERIFY2(qAbs(m.descent - qt.descent()) <= 0.5, qPrintable(QString::number(m.descent) + " vs " + QString::number(qt.descent())));
+    QVERIFY(qAbs(m.lineHeight() - qt.height()) <= 0.5);
+}
+
+void TestFontEngine::fallbackForMissingCharacters_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("Greek name") << kGreek << kGreek;
+    QTest::addRow("Arabic name") << kArabic << kArabic;
+    QTest::addRow("Latin face, Greek text") << QStringLiteral("Foo") << QStringLiteral("Foo Ωμέγα");
+}
+
+// A face without the letters of its own name shows them in the fallback face: with the fallback's
+// advances, not blank, and not with the huge advances of missing glyphs.
+void TestFontEngine::fallbackForMissingCharacters()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    FontEngine &engine = FontEngine::instance();
+    const double px = pixelSizeFor(12);
+    const FontEngine::Metrics m = engine.measure(family, text, px);
+    const FontEngine::Metrics fallback = engine.measure(kFallbackFamily, text, px);
+    QVERIFY2(qAbs(m.advance - fallback.advance) <= 1.0, qPrintable(QString::number(m.advance) + " vs " + QString::number(fallback.advance)));
+    const QFontMetricsF qt(qtFont(family, 12));
+    QVERIFY(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5);
+    QVERIFY(qAbs(m.lineHeight() - qt.height()) <= 0.5);
+    QVERIFY(inkPixels(family, text, px) > 5 * text.size());
+}
+
+void TestFontEngine::damagedAndOddFonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addRow("glyph data cut off") << QStringLiteral("Broken Face");
+    QTest::addRow("file emptied after caching") << QStringLiteral("Vanished Face");
+    QTest::addRow("symbol map only") << QStringLiteral("Symbolic");
+    QTest::addRow("no family name") << QStringLiteral("nofamily");
+    QTest::addRow("no such family") << QStringLiteral("No Such Family");
+    QTest::addRow("no glyphs for its name, nor the fallback") << kCjk;
+}
+
+// Whatever is wrong with a face, its label gets a sane size and visible ink, without a crash.
+void TestFontEngine::damagedAndOddFonts()
+{
+    QFETCH(QString, family);
+    FontEngine &engine = FontEngine::instance();
+    engine.clearCaches();
+    const double px = pixelSizeFor(12);
+    for (int round = 0; round < 2; ++round) { // cold, then with the face already open
+        const FontEngine::Metrics m = engine.measure(family, family, px);
+        QVERIFY2(m.advance > 0.3 * px * family.size() && m.advance < 1.5 * px * family.size(), qPrintable(QString::number(m.advance)));
+        QVERIFY(m.lineHeight() > px && m.lineHeight() < 2 * px);
+        QVERIFY(inkPixels(family, family, px) > 5 * family.size());
+    }
+    QCOMPARE(engine.measure(family, QString(), px).advance, 0.0);
+    QVERIFY(engine.measure(family, QString(), px).lineHeight() > px);
+}
+
+void TestFontEngine::measureAllEqualsMeasure()
+{
+    FontEngine &engine = FontEngine::instance();
+    std::vector<FontEngine::MeasureJob> jobs;
+    const QStringList families = engine.familyNames() + QStringList {QStringLiteral("No Such Family")};
+    for (int round = 0; round < 6; ++round) { // enough jobs for every core
+        for (const QString &family : families) {
+            const double px = pixelSizeFor(round % 2 ? 12 : 16);
+            jobs.push_back({family, round < 2 ? family : QStringLiteral("The quick brown fox"), px, {}});
+        }
+    }
+    QVERIFY(jobs.size() >= 128);
+    engine.clearCaches();
+    engine.measureAll(jobs);
+    engine.clearCaches();
+    for (const FontEngine::MeasureJob &job : jobs) {
+        const FontEngine::Metrics m = engine.measure(job.family, job.text, job.pixelSize);
+        QCOMPARE(job.result.advance, m.advance);
+        QCOMPARE(job.result.ascent, m.ascent);
+        QCOMPARE(job.result.descent, m.descent);
+    }
+}
+
+// A page of labels drawn by the engine (left) and by Qt's drawText (right): kept as a picture, and
+// each label's ink must lie where Qt puts it, within a pixel.
+void TestFontEngine::drawnLikeQt()
+{
+    FontEngine &engine = FontEngine::instance();
+    QStringList families;
+    for (const QString &name : engine.familyNames()) {
+        // Qt draws nothing sensible for damaged files, and other boxes for glyphs no face has.
+        if (name != QLatin1String("Broken Face") && name != QLatin1String("Vanished Face") && name != kCjk)
+            families << name;
+    }
+    const double points = 12;
+    const double px = pixelSizeFor(points);
+    const int rowHeight = int(px * 2);
+    const int half = 1100;
+    QImage image(2 * half, rowHeight * int(families.size() + 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    std::vector<QPoint> origins;
+    for (int i = 0; i < families.size(); ++i) {
+        const QPoint origin(10, 10 + i * rowHeight);
+        origins.push_back(origin);
+        engine.draw(p, origin, families[i], families[i], px, Qt::black);
+        const QFont font = qtFont(families[i], points);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(origin.x() + half, origin.y() + QFontMetricsF(font).ascent()), families[i]);
+    }
+    p.end();
+    const QString dir = qEnvironmentVariable("TYPORAMA_ARTIFACTS_DIR", QDir::currentPath());
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("fontengine-vs-qt.png"));
+    QVERIFY(image.save(path));
+    qInfo("comparison picture: %s", qPrintable(path));
+
+    for (int i = 0; i < families.size(); ++i) {
+        const QRect band(0, origins[std::size_t(i)].y() - rowHeight / 4, half, rowHeight);
+        const QRect ours = inkBox(image, band);
+        const QRect theirs = inkBox(image, band.translated(half, 0)).translated(-half, 0);
+        QVERIFY2(!ours.isEmpty() && !theirs.isEmpty(), qPrintable(families[i]));
+        const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+        QVERIFY2(near(ours.left(), theirs.left()) && near(ours.right(), theirs.right()) && near(ours.top(), theirs.top())
+                     && near(ours.bottom(), theirs.bottom()),
+                 qPrintable(QStringLiteral("%1: engine %2,%3 %4x%5, Qt %6,%7 %8x%9")
+                                .arg(families[i])
+                                .arg(ours.x())
+                                .arg(ours.y())
+                                .arg(ours.width())
+                                .arg(ours.height())
+                                .arg(theirs.x())
+                                .arg(theirs.y())
+                                .arg(theirs.width())
+                                .arg(theirs.height())));
+    }
+}
+
+// Runs last: it changes the fonts installed.
+void TestFontEngine::screenFontCountFollowsTheSystem()
+{
+    FontEngine &engine = FontEngine::instance();
+    const int before = engine.screenFontCount();
+    const QStringList names = engine.familyNames();
+    // Fontconfig compares folder times in whole seconds with the time it last looked.
+    QTest::qWait(1100);
+    const QString extra = QDir(FontSet::fontsPath(FontSet::installedFolder())).filePath(QStringLiteral("later"));
+    FontSetSpec later;
+    later.names = QStringList {QStringLiteral("Installed Later")};
+    later.fallback = false;
+    QCOMPARE(FontSet::create(extra, later), QString());
+    // One family more, and one less: looking again, fontconfig drops the file emptied behind its back.
+    QCOMPARE(engine.screenFontCount(), before + 1 - 1);
+    QVERIFY(!FontCatalogue::fromRecords(FontCatalogue::listRecords()).names().contains(QStringLiteral("Vanished Face")));
+    QCOMPARE(engine.familyNames(), names); // the catalogue of this run stays
+}
+
+QTEST_MAIN(TestFontEngine)
+#include "tst_fontengine.moc"
