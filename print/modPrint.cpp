@@ -47,7 +47,10 @@ CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 
     // Qt hands its own jobs to CUPS without looking at the answer. So the page, laid out with the
     // printer's settings, goes to a spool file first, and the job is handed over here.
-    QTemporaryFile spool(QDir::tempPath() + QLatin1String("/typorama-print-XXXXXX"));
+    const QString spoolFolder = QDir::tempPath(); // empty when TMPDIR names no folder
+    if (spoolFolder.isEmpty())
+        return CupsJob::Result::Failed;
+    QTemporaryFile spool(spoolFolder + QLatin1String("/typorama-print-XXXXXX"));
     if (!spool.open())
         return CupsJob::Result::Failed;
     spool.close();
