@@ -232,6 +232,15 @@ int engineRun()
     engine.clearCaches();
     report.add("page_draw_ms", timeMs(drawPage));
     report.add("page_redraw_ms", timeMs(drawPage));
+    std::vector<FontEngine::InkJob> inkJobs;
+    for (const QString &name : names)
+        inkJobs.push_back({name, name, 16.0});
+    engine.clearCaches();
+    report.add("prepare_all_ms", timeMs([&] {
+                   engine.prepareInk(inkJobs);
+                   engine.waitForPreparedInk();
+               }));
+    report.add("page_draw_prepared_ms", timeMs(drawPage));
     report.add("rss_mb", peakRssMb());
     report.print();
     return 0;

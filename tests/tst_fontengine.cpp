@@ -102,7 +102,10 @@ public:
                           .symbol = {QStringLiteral("Symbolic")},
                           .noFamilyName = {QStringLiteral("nofamily")},
                           .styled = {QStringLiteral("Styled Family")},
-                          .vanished = {QStringLiteral("Vanished Face")}});
+                          .vanished = {QStringLiteral("Vanished Face")},
+                          // Real designs with their own hinting and metrics (packages of the test setup).
+                          .copies = {QStringLiteral("LiberationSerif-Regular.ttf"), QStringLiteral("LiberationMono-Regular.ttf"),
+                                     QStringLiteral("LiberationSans-Bold.ttf"), QStringLiteral("DejaVuSerif.ttf")}});
     }
 
 private slots:
@@ -116,6 +119,7 @@ private slots:
     void damagedAndOddFonts_data();
     void damagedAndOddFonts();
     void measureAllEqualsMeasure();
+    void preparedInkDrawsTheSame();
     void drawnLikeQt();
     void screenFontCountFollowsTheSystem();
 };
@@ -217,8 +221,10 @@ void TestFontEngine::metricsMatchQt_data()
     QVERIFY(generated.size() == 2);
     for (const double points : {9.75, 12.0, 16.0}) {
         for (const QString &family : generated + QStringList {QStringLiteral("Styled Family"), QStringLiteral("Symbolic"),
-                                                              QStringLiteral("nofamily"), kFallbackFamily})
+                                                              QStringLiteral("nofamily"), kFallbackFamily, QStringLiteral("Liberation Serif"),
+                                                              QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Serif")})
             QTest::addRow("%s %gpt", qPrintable(family), points) << family << family << points;
+        QTest::addRow("only a bold face %gpt", points) << QStringLiteral("Liberation Sans") << QStringLiteral("Liberation Sans") << points;
         QTest::addRow("kerned text %gpt", points) << generated[0] << QStringLiteral("AVATAR Wave, Tokyo.") << points;
         QTest::addRow("long name %gpt", points) << kLong << kLong << points;
     }
@@ -231,7 +237,9 @@ void TestFontEngine::metricsMatchQt()
     QFETCH(double, points);
     const QFont font = qtFont(family, points);
     QCOMPARE(QFontInfo(font).family(), family);
-    QCOMPARE(QFontInfo(font).styleName(), family == kFallbackFamily ? QStringLiteral("Book") : QStringLiteral("Regular"));
+    const QString style = QFontInfo(font).styleName();
+    QVERIFY2(style == QLatin1String("Regular") || style == QLatin1String("Book") || family == QLatin1String("Liberation Sans"),
+             qPrintable(style));
     const QFontMetricsF qt(font);
     const FontEngine::Metrics m = FontEngine::instance().measure(family, text, pixelSizeFor(points));
     QVERIFY2(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5, qPrintable(QString::number(m.advance) + " vs " + QString::number(qt.horizontalAdvance(text))));
@@ -315,6 +323,42 @@ void TestFontEngine::measureAllEqualsMeasure()
         QCOMPARE(job.result.ascent, m.ascent);
         QCOMPARE(job.result.descent, m.descent);
     }
+}
+
+QImage drawAll(const QStringList &families, double px)
+{
+    QImage image(1200, 40 * int(families.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int i = 0; i < families.size(); ++i)
+        FontEngine::instance().draw(p, QPointF(5, 40 * i), families[i], families[i], px, Qt::darkBlue);
+    return image;
+}
+
+// Labels rasterized ahead on the preparing thread look exactly as those rasterized when drawn; and
+// dropping the caches while it works is safe.
+void TestFontEngine::preparedInkDrawsTheSame()
+{
+    FontEngine &engine = FontEngine::instance();
+    const QStringList families = engine.familyNames() + QStringList {QStringLiteral("No Such Family")};
+    const double px = pixelSizeFor(12);
+    std::vector<FontEngine::InkJob> jobs;
+    for (const QString &family : families)
+        jobs.push_back({family, family, px});
+
+    engine.clearCaches();
+    const QImage direct = drawAll(families, px);
+    engine.clearCaches();
+    engine.prepareInk(jobs);
+    engine.waitForPreparedInk();
+    QCOMPARE(drawAll(families, px), direct);
+
+    for (int round = 0; round < 20; ++round) {
+        engine.prepareInk(jobs);
+        engine.clearCaches();
+    }
+    engine.prepareInk(jobs);
+    QCOMPARE(drawAll(families, px), direct); // while the thread may still be at work
 }
 
 // A page of labels drawn by the engine (left) and by Qt's drawText (right): kept as a picture, and

@@ -14,6 +14,7 @@ struct FontSetSpec {
     QStringList noFamilyName; // file stems of fonts without any family name (fontconfig names them by file)
     QStringList styled;      // families with a bold and an oblique face beside the regular one
     QStringList vanished;    // families fontconfig lists from its cache, whose file is emptied afterwards
+    QStringList copies;      // installed font files (by file name) copied as they are
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
 };
 
