@@ -105,7 +105,8 @@ public:
                           .vanished = {QStringLiteral("Vanished Face")},
                           // Real designs with their own hinting and metrics (packages of the test setup).
                           .copies = {QStringLiteral("LiberationSerif-Regular.ttf"), QStringLiteral("LiberationMono-Regular.ttf"),
-                                     QStringLiteral("LiberationSans-Bold.ttf"), QStringLiteral("DejaVuSerif.ttf")}});
+                                     QStringLiteral("LiberationSans-Bold.ttf"), QStringLiteral("DejaVuSerif.ttf")},
+                          .color = {QStringLiteral("Colour Face")}});
     }
 
 private slots:
@@ -118,6 +119,7 @@ private slots:
     void fallbackForMissingCharacters();
     void damagedAndOddFonts_data();
     void damagedAndOddFonts();
+    void colourGlyphsKeepTheirColours();
     void measureAllEqualsMeasure();
     void preparedInkDrawsTheSame();
     void drawnLikeQt();
@@ -222,7 +224,8 @@ void TestFontEngine::metricsMatchQt_data()
     for (const double points : {9.75, 12.0, 16.0}) {
         for (const QString &family : generated + QStringList {QStringLiteral("Styled Family"), QStringLiteral("Symbolic"),
                                                               QStringLiteral("nofamily"), kFallbackFamily, QStringLiteral("Liberation Serif"),
-                                                              QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Serif")})
+                                                              QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Serif"),
+                                                              QStringLiteral("Colour Face")})
             QTest::addRow("%s %gpt", qPrintable(family), points) << family << family << points;
         QTest::addRow("only a bold face %gpt", points) << QStringLiteral("Liberation Sans") << QStringLiteral("Liberation Sans") << points;
         QTest::addRow("kerned text %gpt", points) << generated[0] << QStringLiteral("AVATAR Wave, Tokyo.") << points;
@@ -300,6 +303,27 @@ void TestFontEngine::damagedAndOddFonts()
     }
     QCOMPARE(engine.measure(family, QString(), px).advance, 0.0);
     QVERIFY(engine.measure(family, QString(), px).lineHeight() > px);
+}
+
+void TestFontEngine::colourGlyphsKeepTheirColours()
+{
+    QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    FontEngine::instance().draw(p, QPointF(10, 10), QStringLiteral("Colour Face"), QStringLiteral("Colour Face"),
+                                pixelSizeFor(16), Qt::black);
+    p.end();
+    int red = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            red += qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+            black += qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+        }
+    }
+    QVERIFY2(red > 100, qPrintable(QString::number(red)));
+    QCOMPARE(black, 0);
 }
 
 void TestFontEngine::measureAllEqualsMeasure()

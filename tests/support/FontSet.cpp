@@ -87,6 +87,7 @@ QString FontSet::create(const QString &folder, const FontSetSpec &spec)
     addEach(args, "--styled", spec.styled);
     addEach(args, "--vanished", spec.vanished);
     addEach(args, "--copy", spec.copies);
+    addEach(args, "--color", spec.color);
     if (spec.fallback)
         args << QStringLiteral("--fallback");
 
