@@ -4,7 +4,8 @@
 //   typorama-bench make-set FOLDER FAMILIES   builds a font set and fills fontconfig's cache for it
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
-//   typorama-bench program                    start to page 1 on screen, measuring, a page turn, ...
+//   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
+//                                             printing a full printable page, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -34,6 +37,7 @@
 #include "fonts/FontEngine.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modFonts.h"
+#include "print/modPrint.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -246,6 +250,55 @@ int engineRun()
     return 0;
 }
 
+// "Print This Page" of a full printable page, to a PDF file instead of a print queue. The page is
+// set up here as the printable display lays out its first page: every label at 16 points on a
+// US Letter sheet, 720-twip margins, as many columns of the widest label as fit, each column
+// filled while a label's top is at least 720 twips above the bottom edge.
+void printBench(Report &report)
+{
+    constexpr float kSheetWidth = 12240;
+    constexpr float kSheetHeight = 15840;
+    constexpr float kMargin = 720;
+    frmFonts *fonts = frmFonts::instance();
+    fonts->setSizeTwips(kSheetWidth, kSheetHeight);
+    for (int i = fonts->lblFontUBound(); i > 0; --i)
+        fonts->unloadLabel(i);
+    const QStringList names = frmMain::instance()->lstFonts->items();
+    const int last = int(names.size()) - 1;
+    float widest = 1;
+    for (int i = 0; i <= last; ++i) {
+        if (i > 0)
+            fonts->loadLabel(i);
+        fonts->setLabelVisible(i, false);
+        fonts->setLabelAutoSize(i, true);
+        fonts->setLabelCaption(i, names[i]);
+        fonts->setLabelFontName(i, names[i]);
+        fonts->setLabelFontSize(i, 16);
+        widest = std::max(widest, fonts->labelWidth(i));
+    }
+    const int columns = std::max(1, int((kSheetWidth - 2 * kMargin) / widest));
+    int onPage = 0;
+    for (int col = 0; col < columns; ++col) {
+        for (float top = kMargin; top + kMargin <= kSheetHeight && onPage <= last; ++onPage) {
+            fonts->setLabelLeft(onPage, kMargin + float(col) * (widest + kMargin));
+            fonts->setLabelTop(onPage, top);
+            fonts->setLabelVisible(onPage, true);
+            top += fonts->labelHeight(onPage);
+        }
+    }
+    QTemporaryDir folder;
+    report.add("print_labels", onPage);
+    report.add("print_ms", timeMs([&] {
+                   QPrinter printer(QPrinter::HighResolution);
+                   printer.setOutputFormat(QPrinter::PdfFormat);
+                   printer.setPageSize(QPageSize(QPageSize::Letter));
+                   printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
+                   QPainter painter(&printer);
+                   printPage(painter, *fonts);
+                   painter.end();
+               }));
+}
+
 int programRun(int argc, char *argv[])
 {
     const double started = processStartMs();
@@ -281,6 +334,8 @@ int programRun(int argc, char *argv[])
                    ShowPage(page);
                    frmFonts::instance()->repaint();
                }));
+
+    printBench(report);
 
     report.add("rss_mb", peakRssMb());
     report.print();
