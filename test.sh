@@ -13,12 +13,14 @@ build_project "$root" "$build"
 
 run_dir=$(make_runtime_dir)
 export XDG_RUNTIME_DIR="$run_dir"
+# CUPS runs its filters as an unprivileged user, who cannot enter the private runtime folder.
+cups_dir=$(mktemp -d /tmp/typorama-cups.XXXXXX)
 cleanup() {
     stop_pid "${APP_BUS_PID:-}"
     stop_pid "${WM_PID:-}"
     stop_pid "${XVFB_PID:-}"
     stop_cups
-    rm -rf "$run_dir"
+    rm -rf "$run_dir" "$cups_dir"
 }
 trap cleanup EXIT
 
@@ -26,7 +28,7 @@ step "Starting Xvfb and openbox"
 start_xvfb 96
 start_openbox
 step "Starting CUPS with a PDF printer as the default"
-start_cups "$run_dir/cups"
+start_cups "$cups_dir"
 
 step "Running the tests"
 cd "$build"

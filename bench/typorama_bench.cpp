@@ -5,7 +5,8 @@
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
-//                                             a label click, the sample text on all labels, ...
+//                                             a label click, the sample text on all labels,
+//                                             printing a full printable page, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -38,6 +41,7 @@
 #include "fonts/frmFonts.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
+#include "print/modPrint.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -236,9 +240,67 @@ int engineRun()
     engine.clearCaches();
     report.add("page_draw_ms", timeMs(drawPage));
     report.add("page_redraw_ms", timeMs(drawPage));
+    std::vector<FontEngine::InkJob> inkJobs;
+    for (const QString &name : names)
+        inkJobs.push_back({name, name, 16.0});
+    engine.clearCaches();
+    report.add("prepare_all_ms", timeMs([&] {
+                   engine.prepareInk(inkJobs);
+                   engine.waitForPreparedInk();
+               }));
+    report.add("page_draw_prepared_ms", timeMs(drawPage));
     report.add("rss_mb", peakRssMb());
     report.print();
     return 0;
+}
+
+// "Print This Page" of a full printable page, to a PDF file instead of a print queue. The page is
+// set up here as the printable display lays out its first page: every label at 16 points on a
+// US Letter sheet, 720-twip margins, as many columns of the widest label as fit, each column
+// filled while a label's top is at least 720 twips above the bottom edge.
+void printBench(Report &report)
+{
+    constexpr float kSheetWidth = 12240;
+    constexpr float kSheetHeight = 15840;
+    constexpr float kMargin = 720;
+    frmFonts *fonts = frmFonts::instance();
+    fonts->setSizeTwips(kSheetWidth, kSheetHeight);
+    for (int i = fonts->lblFontUBound(); i > 0; --i)
+        fonts->unloadLabel(i);
+    const QStringList names = frmMain::instance()->lstFonts->items();
+    const int last = int(names.size()) - 1;
+    float widest = 1;
+    for (int i = 0; i <= last; ++i) {
+        if (i > 0)
+            fonts->loadLabel(i);
+        fonts->setLabelVisible(i, false);
+        fonts->setLabelAutoSize(i, true);
+        fonts->setLabelCaption(i, names[i]);
+        fonts->setLabelFontName(i, names[i]);
+        fonts->setLabelFontSize(i, 16);
+        widest = std::max(widest, fonts->labelWidth(i));
+    }
+    const int columns = std::max(1, int((kSheetWidth - 2 * kMargin) / widest));
+    int onPage = 0;
+    for (int col = 0; col < columns; ++col) {
+        for (float top = kMargin; top + kMargin <= kSheetHeight && onPage <= last; ++onPage) {
+            fonts->setLabelLeft(onPage, kMargin + float(col) * (widest + kMargin));
+            fonts->setLabelTop(onPage, top);
+            fonts->setLabelVisible(onPage, true);
+            top += fonts->labelHeight(onPage);
+        }
+    }
+    QTemporaryDir folder;
+    report.add("print_labels", onPage);
+    report.add("print_ms", timeMs([&] {
+                   QPrinter printer(QPrinter::HighResolution);
+                   printer.setOutputFormat(QPrinter::PdfFormat);
+                   printer.setPageSize(QPageSize(QPageSize::Letter));
+                   printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
+                   QPainter painter(&printer);
+                   printPage(painter, *fonts);
+                   painter.end();
+               }));
 }
 
 int programRun(int argc, char *argv[])
@@ -294,6 +356,7 @@ int programRun(int argc, char *argv[])
                    sample->cmdSampleAll->click();
                    fonts->repaint();
                }));
+    printBench(report);
 
     report.add("rss_mb", peakRssMb());
     report.print();

@@ -3,7 +3,9 @@
 # the cups-pdf settings file of our queue, which cups-pdf only looks for in /etc/cups.
 
 CUPS_QUEUE=TyporamaPDF
-CUPS_PDF_INSTANCE=typorama
+# cups-pdf reads its settings from a file named after the instance; one per run, so that runs in
+# other checkouts at the same time neither redirect nor delete ours.
+CUPS_PDF_INSTANCE=typorama$$
 
 # start_cups DIR: sets CUPS_SERVER, CUPSD_PID and TYPORAMA_PDF_OUT.
 start_cups() {
@@ -28,6 +30,17 @@ DefaultAuthType None
     Order deny,allow
   </Limit>
 </Policy>
+# A queue under this policy asks for a password that nobody can give (tests of a declined request).
+<Policy password>
+  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>
+    AuthType Basic
+    Require user typorama-nobody
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 CONF
     cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
@@ -44,6 +57,7 @@ DocumentRoot /usr/share/cups/doc-root
 FileDevice No
 Sandboxing Relaxed
 SystemGroup root
+PeerCred off
 CONF
     cat >"/etc/cups/cups-pdf-$CUPS_PDF_INSTANCE.conf" <<CONF
 Out $dir/pdf-out
@@ -51,6 +65,7 @@ Spool $dir/pdf-spool
 Log $dir/log
 AnonDirName $dir/pdf-out
 UserPrefix
+Label 1
 CONF
     mkdir -p /run/cups
     cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &

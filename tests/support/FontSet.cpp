@@ -86,6 +86,8 @@ QString FontSet::create(const QString &folder, const FontSetSpec &spec)
     addEach(args, "--no-family-name", spec.noFamilyName);
     addEach(args, "--styled", spec.styled);
     addEach(args, "--vanished", spec.vanished);
+    addEach(args, "--copy", spec.copies);
+    addEach(args, "--color", spec.color);
     if (spec.fallback)
         args << QStringLiteral("--fallback");
 

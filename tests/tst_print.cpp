@@ -1,0 +1,590 @@
+// SPDX-License-Identifier: MIT
+// "Print This Page" through the real print system: the private CUPS server of test.sh, whose
+// default queue writes PDF files; the files are read back with poppler's pdftotext and pdffonts.
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cups/cups.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
+#include "FontSet.h"
+#include "TestSupport.h"
+#include "fonts/frmFonts.h"
+#include "print/modPrint.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+const QString kAlder = QStringLiteral("Pica Alder");
+const QString kBirch = QStringLiteral("Pica Birch");
+const QString kCedar = QStringLiteral("Pica Cedar");
+const QString kDogwood = QStringLiteral("Pica Dogwood");
+const QString kFir = QStringLiteral("Pica Fir"); // only on pages that are not shown
+const QString kElm = QStringLiteral("Pica Elm"); // has bold and oblique faces
+
+constexpr float kSheetWidth = 12240;
+constexpr float kSheetHeight = 15840;
+
+struct LabelSpec {
+    QString caption;
+    QString family;
+    float left;
+    float top;
+    int page;
+    float cutWidth = 0; // a fixed width that cuts the caption off on screen; 0 sizes itself
+};
+
+// Pages 1 and 3 are laid out but hidden; page 2 is shown.
+const QList<LabelSpec> kLabels {
+    {"Quartz Lantern", kFir, 720, 720, 1},
+    {"Velvet Harbour", kAlder, 720, 1080, 1},
+    {"Amber Falcon", kCedar, 720, 720, 2},
+    {"Brisk Meadow", kDogwood, 720, 1080, 2},
+    {"Copper Willow", kAlder, 6480, 720, 2},
+    {"Distant Summit", kBirch, 6480, 14760, 2},
+    {"Golden hour over quiet northern water", kCedar, 720, 14280, 2, 1200},
+    {"Silent Orchard", kFir, 6480, 1080, 3},
+};
+
+struct Word {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool operator==(const Word &) const = default;
+};
+
+struct PdfText {
+    int pages = 0;
+    QList<Word> words;
+};
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qWarning() << program << args << "failed:" << p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+PdfText readPdf(const QString &path)
+{
+    PdfText out;
+    const QString xml = run(QStringLiteral("pdftotext"), {"-bbox", path, "-"});
+    out.pages = int(xml.count(QLatin1String("<page ")));
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        out.words.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                          m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+// Embedded and not embedded font names (without the subset prefix) of a PDF.
+struct PdfFonts {
+    QStringList embedded;
+    QStringList notEmbedded;
+};
+
+PdfFonts readFonts(const QString &path)
+{
+    PdfFonts out;
+    const QStringList lines = run(QStringLiteral("pdffonts"), {path}).split('\n', Qt::SkipEmptyParts);
+    // name, type (may hold spaces), encoding, emb, sub, uni, object, generation
+    for (const QString &line : lines.mid(2)) {
+        const QStringList cols = line.split(' ', Qt::SkipEmptyParts);
+        if (cols.size() < 7)
+            continue;
+        const QString name = cols.first().section('+', -1);
+        (cols.at(cols.size() - 5) == QLatin1String("yes") ? out.embedded : out.notEmbedded) << name;
+    }
+    return out;
+}
+
+// The words of `caption`, one after the other, in the text of a page; empty when not there.
+QList<Word> findLine(const QList<Word> &words, const QString &caption)
+{
+    const QStringList parts = caption.split(' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + parts.size() <= words.size(); ++i) {
+        bool match = true;
+        for (qsizetype k = 0; k < parts.size() && match; ++k)
+            match = words[i + k].text == parts[k];
+        if (match)
+            return words.mid(i, parts.size());
+    }
+    return {};
+}
+
+QString postScriptName(const QString &family, const QString &style)
+{
+    QString ps;
+    for (QChar c : family) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            ps += c;
+    }
+    return ps + '-' + style;
+}
+
+// Width of a caption in points at the given size, as the face lays it out.
+double advanceInPoints(const QString &family, float points, const QString &text)
+{
+    QPdfWriter ruler(QStringLiteral("/dev/null"));
+    ruler.setResolution(1200);
+    QFont font(family);
+    font.setPointSizeF(points);
+    return QFontMetricsF(font, &ruler).horizontalAdvance(text) * 72.0 / 1200.0;
+}
+
+int jobsOnServer()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+int activeJobs()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+QStringList pdfFiles()
+{
+    return QDir(qEnvironmentVariable("TYPORAMA_PDF_OUT")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+}
+
+// Waits until the queue is idle and returns the PDF files that appeared since `before`.
+QStringList waitForNewPdfs(const QStringList &before, int expected)
+{
+    QStringList added;
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        added.clear();
+        for (const QString &f : pdfFiles()) {
+            if (!before.contains(f))
+                added << QDir(qEnvironmentVariable("TYPORAMA_PDF_OUT")).filePath(f);
+        }
+        if (added.size() >= expected && activeJobs() == 0)
+            break;
+        QTest::qWait(50);
+    }
+    return added;
+}
+
+struct DisplaySnapshot {
+    QList<QStringList> labels;
+    QRect fontsGeometry;
+    float top = 0;
+    bool fontsShown = false;
+    bool printEnabled = false;
+    bool operator==(const DisplaySnapshot &) const = default;
+};
+
+DisplaySnapshot snapshot()
+{
+    DisplaySnapshot s;
+    const frmFonts *fonts = frmFonts::instance();
+    for (int i = 0; i <= fonts->lblFontUBound(); ++i) {
+        const FontLabel &l = fonts->lblFont(i);
+        s.labels << QStringList {l.Caption, l.FontName, QString::number(l.FontSize), QString::number(l.Left),
+                                 QString::number(l.Top), QString::number(l.Width), QString::number(l.Height),
+                                 QString::number(l.Visible)};
+    }
+    s.fontsGeometry = fonts->geometry();
+    s.top = fonts->topTwips();
+    s.fontsShown = fonts->isShown();
+    s.printEnabled = frmMain::instance()->mnuFilePrint->isEnabled();
+    return s;
+}
+
+// Sets a process environment variable for the length of a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    Q_DISABLE_COPY_MOVE(ScopedEnv)
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+const QString kRefusingQueue = QStringLiteral("TyporamaRefusing");
+const QString kLockedQueue = QStringLiteral("TyporamaLocked");
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetSpec spec;
+        spec.names = QStringList {kAlder, kBirch, kCedar, kDogwood, kFir};
+        spec.styled = QStringList {kElm};
+        FontSet::install(spec);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void printsTheShownPage();
+    void printsTheSameWhereverScrolled();
+    void drawsOnAnyDevice();
+    void failures_data();
+    void failures();
+    void shortcutOnlyInPrintableDisplay();
+
+private:
+    void showPrintablePage2();
+    QString printOnce();
+
+    QTemporaryDir m_appFolder;
+};
+
+void TestPrint::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("CUPS_SERVER") && qEnvironmentVariableIsSet("TYPORAMA_PDF_OUT"),
+             "needs the CUPS server with a PDF printer that test.sh starts");
+    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+    QVERIFY2(!target.isNull(), "the test server has no default printer");
+
+    // Two more queues on the test server: one that refuses jobs, one that asks for a password
+    // nobody can give. Neither is the default; a test picks one with PRINTER.
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, target.printerName().toLocal8Bit().constData(), nullptr);
+    QVERIFY(dest);
+    const QString uri = QString::fromLocal8Bit(cupsGetOption("device-uri", dest->num_options, dest->options));
+    cupsFreeDests(1, dest);
+    QVERIFY(!uri.isEmpty());
+    run("lpadmin", {"-p", kRefusingQueue, "-E", "-v", uri});
+    run("cupsreject", {kRefusingQueue});
+    run("lpadmin", {"-p", kLockedQueue, "-E", "-v", uri, "-o", "printer-op-policy=password"});
+    const QStringList queues = QPrinterInfo::availablePrinterNames();
+    QVERIFY2(queues.contains(kRefusingQueue) && queues.contains(kLockedQueue), qPrintable(queues.join(' ')));
+}
+
+void TestPrint::cleanupTestCase()
+{
+    run("lpadmin", {"-x", kRefusingQueue});
+    run("lpadmin", {"-x", kLockedQueue});
+    resetProgramState();
+}
+
+void TestPrint::init()
+{
+    resetProgramState();
+    viewState.TwipsPerPixelX = 15;
+    viewState.TwipsPerPixelY = 15;
+    viewState.AppFolder = m_appFolder.path() + '/';
+    frmMain *f = frmMain::load();
+    f->show();
+    QTRY_VERIFY(f->firstLayoutDone());
+    showPrintablePage2();
+}
+
+void TestPrint::cleanup()
+{
+    QVERIFY2(!QFile::exists(viewState.AppFolder + "Error.log"), "printing wrote the error log");
+    resetProgramState();
+}
+
+// The printable display as the display modes leave it, with page 2 of kLabels shown.
+void TestPrint::showPrintablePage2()
+{
+    frmFonts *fonts = frmFonts::instance();
+    for (int i = fonts->lblFontUBound(); i > 0; --i)
+        fonts->unloadLabel(i);
+    viewState.PrintableView = true;
+    viewState.LabelFontSize = 16;
+    viewState.LabelMargin = 720;
+    viewState.LabelTopMargin = 720;
+    fonts->setSizeTwips(kSheetWidth, kSheetHeight);
+    fonts->setTopTwips(0);
+    for (int i = 0; i < kLabels.size(); ++i) {
+        const LabelSpec &spec = kLabels[i];
+        if (i > 0)
+            fonts->loadLabel(i);
+        fonts->setLabelAutoSize(i, spec.cutWidth == 0);
+        fonts->setLabelCaption(i, spec.caption);
+        fonts->setLabelFontName(i, spec.family);
+        fonts->setLabelFontSize(i, 16);
+        fonts->setLabelLeft(i, spec.left);
+        fonts->setLabelTop(i, spec.top);
+        if (spec.cutWidth > 0) {
+            fonts->setLabelWidth(i, spec.cutWidth);
+            fonts->setLabelHeight(i, 390);
+        }
+        fonts->setLabelVisible(i, spec.page == 2);
+    }
+    frmMain::instance()->setDisplayModeMenus(true);
+}
+
+// Prints with the menu command and returns the one PDF file the job produced.
+QString TestPrint::printOnce()
+{
+    MessageRecorder messages;
+    const QStringList before = pdfFiles();
+    frmMain::instance()->mnuFilePrint->trigger();
+    if (!messages.messages.isEmpty()) {
+        qWarning() << "print failed:" << messages.texts();
+        return {};
+    }
+    const QStringList added = waitForNewPdfs(before, 1);
+    return added.size() == 1 ? added.first() : QString();
+}
+
+void TestPrint::printsTheShownPage()
+{
+    const QString pdf = printOnce();
+    QVERIFY(!pdf.isEmpty());
+    const PdfText text = readPdf(pdf);
+    QCOMPARE(text.pages, 1);
+
+    // Where frmFonts lands: its whole surface covers the printable area of the printer's page.
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+
+    QList<double> topOffsets;
+    QStringList shownWords;
+    for (const LabelSpec &spec : kLabels) {
+        const QList<Word> line = findLine(text.words, spec.caption);
+        if (spec.page != 2) {
+            QVERIFY2(line.isEmpty(), qPrintable(spec.caption + " is not on the page shown"));
+            continue;
+        }
+        QVERIFY2(!line.isEmpty(), qPrintable(spec.caption + " missing, whole, on one line"));
+        for (const Word &w : line) {
+            QCOMPARE(w.yMin, line.first().yMin);
+            shownWords << w.text;
+        }
+        const double x = area.left() + spec.left * area.width() / kSheetWidth;
+        QVERIFY2(qAbs(line.first().xMin - x) < 0.5,
+                 qPrintable(QString("%1 at x %2, expected %3").arg(spec.caption).arg(line.first().xMin).arg(x)));
+        topOffsets << line.first().yMin - (area.top() + spec.top * area.height() / kSheetHeight);
+        // 16 points whatever the paper: the line is as wide as the face sets it at 16 points.
+        const double width = line.last().xMax - line.first().xMin;
+        const double expected = advanceInPoints(spec.family, 16, spec.caption);
+        QVERIFY2(qAbs(width - expected) < 0.5,
+                 qPrintable(QString("%1 is %2 pt wide, expected %3").arg(spec.caption).arg(width).arg(expected)));
+    }
+    // Nothing else on the page.
+    QStringList allWords;
+    for (const Word &w : text.words)
+        allWords << w.text;
+    QCOMPARE(allWords.size(), shownWords.size());
+
+    // Tops: every label at the same distance from its line box top (the face's ascent as the
+    // PDF states it), and close to it.
+    for (double offset : topOffsets) {
+        QVERIFY2(qAbs(offset - topOffsets.first()) < 0.3, qPrintable(QString::number(offset)));
+        QVERIFY2(qAbs(offset) < 4, qPrintable(QString::number(offset)));
+    }
+
+    const PdfFonts fonts = readFonts(pdf);
+    QVERIFY2(fonts.notEmbedded.isEmpty(), qPrintable(fonts.notEmbedded.join(' ')));
+    for (const QString &family : {kAlder, kBirch, kCedar, kDogwood})
+        QVERIFY2(fonts.embedded.contains(postScriptName(family, "Regular")), qPrintable(fonts.embedded.join(' ')));
+    QVERIFY(!fonts.embedded.contains(postScriptName(kFir, "Regular")));
+}
+
+void TestPrint::printsTheSameWhereverScrolled()
+{
+    const QString atTop = printOnce();
+    QVERIFY(!atTop.isEmpty());
+    frmFonts::instance()->setTopTwips(frmMain::instance()->innerHeight() - kSheetHeight);
+    const QString atBottom = printOnce();
+    QVERIFY(!atBottom.isEmpty());
+    QVERIFY(atTop != atBottom);
+    const PdfText first = readPdf(atTop);
+    const PdfText second = readPdf(atBottom);
+    QCOMPARE(first.pages, 1);
+    QCOMPARE(second.pages, 1);
+    QVERIFY(!first.words.isEmpty());
+    QCOMPARE(second.words, first.words);
+}
+
+// The drawing alone, on a PDF writer: exact places, bold and italic faces, line breaks.
+void TestPrint::drawsOnAnyDevice()
+{
+    frmFonts *fonts = frmFonts::instance();
+    const int bold = fonts->lblFontUBound() + 1;
+    const int italic = bold + 1;
+    const int broken = bold + 2;
+    for (int i : {bold, italic, broken}) {
+        fonts->loadLabel(i);
+        fonts->setLabelFontName(i, kElm);
+        fonts->setLabelFontSize(i, 16);
+        fonts->setLabelLeft(i, 3000);
+        fonts->setLabelTop(i, 3000 + float(i - bold) * 600);
+        fonts->setLabelVisible(i, true);
+    }
+    fonts->setLabelCaption(bold, "Heavy Anchor");
+    fonts->setLabelCaption(italic, "Leaning Tower");
+    fonts->setLabelCaption(broken, "North\nStar\r\nLight");
+    fonts->setLabelFontName(broken, kCedar);
+    // No command of the program makes a label bold or italic; the records are set directly.
+    const_cast<FontLabel &>(fonts->lblFont(bold)).FontBold = true;
+    const_cast<FontLabel &>(fonts->lblFont(italic)).FontItalic = true;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54)));
+        QPainter painter(&writer);
+        printPage(painter, *fonts);
+    }
+    const QRectF area = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54))
+                            .paintRect(QPageLayout::Point);
+    const PdfText text = readPdf(path);
+    QCOMPARE(text.pages, 1);
+    for (int i = 0; i <= fonts->lblFontUBound(); ++i) {
+        const FontLabel &l = fonts->lblFont(i);
+        const QList<Word> line = findLine(text.words, QString(l.Caption).replace("\r\n", " ").replace('\n', ' '));
+        QCOMPARE(line.isEmpty(), !l.Visible);
+        if (line.isEmpty())
+            continue;
+        QVERIFY(qAbs(line.first().xMin - (area.left() + l.Left * area.width() / kSheetWidth)) < 0.3);
+        QVERIFY(qAbs(line.first().yMin - (area.top() + l.Top * area.height() / kSheetHeight)) < 0.3);
+        for (const Word &w : line)
+            QCOMPARE(w.yMin, line.first().yMin);
+    }
+    const PdfFonts embedded = readFonts(path);
+    QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Bold")), qPrintable(embedded.embedded.join(' ')));
+    QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Oblique")), qPrintable(embedded.embedded.join(' ')));
+    QVERIFY(!embedded.embedded.contains(postScriptName(kElm, "Regular")));
+}
+
+void TestPrint::failures_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no print server") << "server" << "Printer Error";
+    QTest::newRow("no default printer") << "no default" << "Printer Error";
+    QTest::newRow("queue refuses jobs") << "refusing" << "Printer Error";
+    QTest::newRow("spool folder missing") << "tmpdir" << "Printer Error";
+    QTest::newRow("spool file cut short") << "file size" << "Printer Error";
+    QTest::newRow("password request declined") << "locked" << "User Cancelled Print";
+}
+
+void TestPrint::failures()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    const DisplaySnapshot before = snapshot();
+    const QStringList filesBefore = pdfFiles();
+    const int jobsBefore = jobsOnServer();
+
+    MessageRecorder messages;
+    int passwordRequests = 0;
+    {
+        std::optional<ScopedEnv> env;
+        QTimer declineDialogs;
+        if (setting == "server") {
+            env.emplace("CUPS_SERVER", QFile::encodeName(m_appFolder.filePath("no-server.sock")));
+            cupsSetServer(nullptr); // the print system reads CUPS_SERVER again
+        } else if (setting == "no default") {
+            env.emplace("PRINTER", "TyporamaNoSuchQueue");
+        } else if (setting == "refusing") {
+            env.emplace("PRINTER", kRefusingQueue.toLocal8Bit());
+        } else if (setting == "tmpdir") {
+            env.emplace("TMPDIR", QFile::encodeName(m_appFolder.filePath("missing")));
+        } else if (setting == "locked") {
+            env.emplace("PRINTER", kLockedQueue.toLocal8Bit());
+            // The user closes the print system's password request with Cancel.
+            connect(&declineDialogs, &QTimer::timeout, this, [&] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    ++passwordRequests;
+                    d->reject();
+                }
+            });
+            declineDialogs.start(50);
+        }
+
+        if (setting == "file size") {
+            // The disk fills up while the page is written.
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit old {};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit limited = old;
+            limited.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &limited);
+            PrintThisPage();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        } else {
+            PrintThisPage();
+        }
+    }
+    if (setting == "server")
+        cupsSetServer(nullptr);
+
+    QCOMPARE(messages.texts(), QStringList {message});
+    QCOMPARE(messages.messages.first().title, QString("Typorama"));
+    QVERIFY(messages.messages.first().buttons == MsgButtons::Ok);
+    QVERIFY(messages.messages.first().icon == MsgIcon::None);
+    if (setting == "locked")
+        QCOMPARE(passwordRequests, 1);
+    QVERIFY(snapshot() == before);
+    QCOMPARE(jobsOnServer(), jobsBefore);
+    QCOMPARE(pdfFiles(), filesBefore);
+}
+
+void TestPrint::shortcutOnlyInPrintableDisplay()
+{
+    frmMain *f = frmMain::instance();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    MessageRecorder messages;
+    const int jobsBefore = jobsOnServer();
+
+    f->setDisplayModeMenus(false);
+    QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(jobsOnServer(), jobsBefore);
+
+    f->setDisplayModeMenus(true);
+    const QStringList before = pdfFiles();
+    QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(jobsOnServer(), jobsBefore + 1);
+    QCOMPARE(waitForNewPdfs(before, 1).size(), 1);
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
