@@ -359,8 +359,8 @@ QImage drawAll(const QStringList &families, double px)
     return image;
 }
 
-// Labels rasterized ahead on the preparing thread look exactly as those rasterized when drawn; and
-// dropping the caches while it works is safe.
+// Labels rasterized ahead, on the preparing thread or on all cores, look exactly as those rasterized
+// when drawn; and dropping the caches while the preparing thread works is safe.
 void TestFontEngine::preparedInkDrawsTheSame()
 {
     FontEngine &engine = FontEngine::instance();
@@ -375,6 +375,10 @@ void TestFontEngine::preparedInkDrawsTheSame()
     engine.clearCaches();
     engine.prepareInk(jobs);
     engine.waitForPreparedInk();
+    QCOMPARE(drawAll(families, px), direct);
+
+    engine.clearCaches();
+    engine.rasterizeAll(jobs);
     QCOMPARE(drawAll(families, px), direct);
 
     for (int round = 0; round < 20; ++round) {
