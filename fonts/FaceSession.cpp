@@ -12,12 +12,17 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+struct FaceFile;
+}
 
 struct FaceSession::Face {
     FaceRef ref;
@@ -26,6 +31,7 @@ struct FaceSession::Face {
     hb_font_t *hb = nullptr;       // the same, with advances as Qt takes them
     FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
     FT_StreamRec stream {};
+    std::unique_ptr<FaceFile> file;
     bool usable = false;     // opened, with a character map, and (once checked) with ink
     bool inkChecked = false;
     bool color = false;
@@ -38,17 +44,10 @@ struct FaceSession::Face {
     long designDescent = 0;
     long unitsPerEm = 0;
 
-    ~Face()
-    {
-        if (hb)
-            hb_font_destroy(hb);
-        if (hbParent)
-            hb_font_destroy(hbParent);
-        if (ft)
-            FT_Done_Face(ft);
-        else if (stream.descriptor.value >= 0 && stream.close)
-            stream.close(&stream);
-    }
+    Face() = default;
+    Face(const Face &) = delete;
+    Face &operator=(const Face &) = delete;
+    ~Face();
 };
 
 struct FaceSession::Run {
@@ -59,28 +58,90 @@ struct FaceSession::Run {
 
 namespace {
 
+// FreeType reads a face field by field; each read would be a system call. A few blocks of the
+// file are kept instead: a small font is one read, a large one only the parts that are used.
+constexpr unsigned long kBlockSize = 32 * 1024;
+constexpr std::size_t kBlocks = 4;
+
+struct FaceFile {
+    int fd = -1;
+    struct Block {
+        unsigned long start = 0;
+        std::vector<unsigned char> data;
+        unsigned long used = 0; // when it was last used, for eviction
+    };
+    std::array<Block, kBlocks> blocks;
+    unsigned long clock = 0;
+
+    ~FaceFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    unsigned long readDirect(unsigned long offset, unsigned char *buffer, unsigned long count) const
+    {
+        unsigned long done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<unsigned long>(n);
+        }
+        return done;
+    }
+
+    const Block *block(unsigned long start, unsigned long fileSize)
+    {
+        Block *victim = &blocks[0];
+        for (Block &b : blocks) {
+            if (!b.data.empty() && b.start == start) {
+                b.used = ++clock;
+                return &b;
+            }
+            if (b.data.empty() || b.used < victim->used)
+                victim = &b;
+        }
+        victim->data.resize(std::min(kBlockSize, fileSize - start));
+        victim->data.resize(readDirect(start, victim->data.data(), victim->data.size()));
+        victim->start = start;
+        victim->used = ++clock;
+        return victim->data.empty() ? nullptr : victim;
+    }
+};
+
 unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
 {
     if (count == 0) // a seek: non-zero means failure
         return offset > stream->size ? 1 : 0;
-    const int fd = int(stream->descriptor.value);
+    auto *file = static_cast<FaceFile *>(stream->descriptor.pointer);
+    if (!file || file->fd < 0)
+        return 0;
+    if (count >= kBlockSize)
+        return file->readDirect(offset, buffer, count);
     unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+    while (done < count && offset + done < stream->size) {
+        const unsigned long at = offset + done;
+        const unsigned long start = at - at % kBlockSize;
+        const FaceFile::Block *b = file->block(start, stream->size);
+        if (!b || at - start >= b->data.size())
             break;
-        done += std::size_t(n);
+        const unsigned long n = std::min(count - done, static_cast<unsigned long>(b->data.size()) - (at - start));
+        std::memcpy(buffer + done, b->data.data() + (at - start), n);
+        done += n;
     }
     return done;
 }
 
 void closeStream(FT_Stream stream)
 {
-    if (stream->descriptor.value >= 0)
-        ::close(int(stream->descriptor.value));
-    stream->descriptor.value = -1;
+    auto *file = static_cast<FaceFile *>(stream->descriptor.pointer);
+    if (file && file->fd >= 0) {
+        ::close(file->fd);
+        file->fd = -1;
+    }
 }
 
 // Qt's fixed-point scaling: truncated to 1/64 before the division, which rounds half up.
@@ -182,6 +243,16 @@ struct GlyphInk {
 
 } // namespace
 
+FaceSession::Face::~Face()
+{
+    if (hb)
+        hb_font_destroy(hb);
+    if (hbParent)
+        hb_font_destroy(hbParent);
+    if (ft)
+        FT_Done_Face(ft); // closes the stream
+}
+
 FaceSession::FaceSession(std::optional<FaceRef> fallback, int keepOpen)
     : m_fallbackRef(std::move(fallback))
     , m_keepOpen(std::size_t(std::max(1, keepOpen)))
@@ -205,19 +276,15 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
 {
     auto face = std::make_unique<Face>();
     face->ref = ref;
-    face->stream.descriptor.value = -1;
     if (!m_library)
         return face;
-    const int fd = ::open(ref.file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return face;
+    face->file = std::make_unique<FaceFile>();
+    face->file->fd = ::open(ref.file.constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
-        ::close(fd);
+    if (face->file->fd < 0 || ::fstat(face->file->fd, &st) != 0 || st.st_size <= 0)
         return face;
-    }
     face->stream.size = static_cast<unsigned long>(st.st_size);
-    face->stream.descriptor.value = fd;
+    face->stream.descriptor.pointer = face->file.get();
     face->stream.read = readAt;
     face->stream.close = closeStream;
     FT_Open_Args args {};

@@ -146,12 +146,16 @@ std::optional<FaceRef> FontCatalogue::face(const QString &family) const
 std::vector<FontRecord> FontCatalogue::listRecords()
 {
     std::vector<FontRecord> records;
-    FcPattern *pattern = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FOUNDRY, FC_FILE, FC_INDEX, FC_WEIGHT,
-                                            FC_SLANT, FC_WIDTH, FC_FONTFORMAT, nullptr);
-    FcFontSet *set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
-    if (set) {
-        records.reserve(std::size_t(set->nfont));
+    // The configuration's own font sets: the same patterns a listing of every font returns, read in
+    // place rather than copied and sorted into a new set.
+    FcConfig *config = FcConfigReference(nullptr);
+    if (!config)
+        return records;
+    for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
+        FcFontSet *set = FcConfigGetFonts(config, which);
+        if (!set)
+            continue;
+        records.reserve(records.size() + std::size_t(set->nfont));
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern *p = set->fonts[i];
             FcChar8 *file = nullptr;
@@ -160,10 +164,16 @@ std::vector<FontRecord> FontCatalogue::listRecords()
             FontRecord r;
             r.file = QByteArray(reinterpret_cast<const char *>(file));
             r.families = stringValues(p, FC_FAMILY);
-            r.familyLangs = stringValues(p, FC_FAMILYLANG);
+            if (r.families.isEmpty())
+                continue;
             r.styles = stringValues(p, FC_STYLE);
-            r.foundry = stringValues(p, FC_FOUNDRY).value(0);
-            r.format = stringValues(p, FC_FONTFORMAT).value(0);
+            if (r.families.size() > 1)
+                r.familyLangs = stringValues(p, FC_FAMILYLANG);
+            FcChar8 *value = nullptr;
+            if (FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch)
+                r.foundry = QString::fromUtf8(reinterpret_cast<const char *>(value));
+            if (FcPatternGetString(p, FC_FONTFORMAT, 0, &value) == FcResultMatch)
+                r.format = QString::fromLatin1(reinterpret_cast<const char *>(value));
             FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
             // Variable fonts give ranges here; they keep the regular defaults.
             FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
@@ -171,11 +181,7 @@ std::vector<FontRecord> FontCatalogue::listRecords()
             FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
             records.push_back(std::move(r));
         }
-        FcFontSetDestroy(set);
     }
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return records;
 }

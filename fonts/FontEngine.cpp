@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -15,12 +18,12 @@
 #include "fonts/FontCatalogue.h"
 
 namespace {
-// Label images of a few pages; a page of 250 labels takes well under one megabyte.
-constexpr qsizetype kInkCacheBytes = 8 * 1024 * 1024;
+// Label images: a label takes 2 to 3 KB, so this holds every label of 10,000 families.
+constexpr qsizetype kInkCacheBytes = 32 * 1024 * 1024;
 // Faces kept open on the UI thread between calls: those of the labels being drawn.
 constexpr int kOpenFaces = 16;
 
-std::optional<FaceRef> matchSansSerif()
+std::optional<FaceRef> matchSansSerif(QString *family)
 {
     std::optional<FaceRef> ref;
     FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("sans-serif"));
@@ -35,6 +38,9 @@ std::optional<FaceRef> matchSansSerif()
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
             ref = FaceRef {QByteArray(reinterpret_cast<const char *>(file)), index};
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+                *family = QString::fromUtf8(reinterpret_cast<const char *>(name));
         }
         FcPatternDestroy(match);
     }
@@ -48,11 +54,94 @@ struct FontEngine::Private {
     int screenCount = 0;
     bool fallbackResolved = false;
     std::optional<FaceRef> fallbackRef;
+    QString fallbackFamily;
     std::unique_ptr<FaceSession> main;
     std::vector<std::unique_ptr<FaceSession>> helpers; // for the other threads of measureAll
-    QCache<QString, TextInk> inks {kInkCacheBytes};
     QRgb tableInk = 0;
     QList<QRgb> colorTable;
+
+    // Label images, shared with the preparing thread.
+    std::mutex inkMutex;
+    QCache<QString, std::shared_ptr<TextInk>> inks {kInkCacheBytes};
+
+    // The thread that rasterizes labels ahead of their drawing, and its queue.
+    struct Pending {
+        QString key;
+        std::optional<FaceRef> face;
+        QString text;
+        double pixelSize = 0;
+    };
+    std::thread preparer;
+    std::mutex queueMutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Pending> queue;
+    bool busy = false;
+    bool stopping = false;
+    std::unique_ptr<FaceSession> preparerSession;
+
+    ~Private()
+    {
+        if (preparer.joinable()) {
+            {
+                std::lock_guard lock(queueMutex);
+                stopping = true;
+                queue.clear();
+            }
+            wake.notify_all();
+            preparer.join();
+        }
+    }
+
+    static QString inkKey(const QString &family, const QString &text, double pixelSize)
+    {
+        return family + QChar(0x1f) + QString::number(pixelSize, 'g', 17) + QChar(0x1f) + text;
+    }
+
+    std::shared_ptr<TextInk> cachedInk(const QString &key)
+    {
+        std::lock_guard lock(inkMutex);
+        const std::shared_ptr<TextInk> *ink = inks.object(key);
+        return ink ? *ink : nullptr;
+    }
+
+    void storeInk(const QString &key, const std::shared_ptr<TextInk> &ink)
+    {
+        const qsizetype cost = qsizetype(std::max<std::size_t>(ink->bytes(), 64));
+        std::lock_guard lock(inkMutex);
+        inks.insert(key, new std::shared_ptr<TextInk>(ink), cost);
+    }
+
+    void prepareLoop()
+    {
+        std::unique_lock lock(queueMutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping)
+                return;
+            const Pending job = std::move(queue.front());
+            queue.pop_front();
+            busy = true;
+            if (!preparerSession)
+                preparerSession = std::make_unique<FaceSession>(fallbackRef, 1);
+            lock.unlock();
+            if (!cachedInk(job.key))
+                storeInk(job.key, std::make_shared<TextInk>(preparerSession->render(job.face, job.text, job.pixelSize, qRgb(0, 0, 0))));
+            lock.lock();
+            busy = false;
+            if (queue.empty())
+                idle.notify_all();
+        }
+    }
+
+    // Stops the preparing thread between two labels and drops what it has still to do.
+    void quietPreparer()
+    {
+        std::unique_lock lock(queueMutex);
+        queue.clear();
+        idle.wait(lock, [this] { return !busy; });
+        preparerSession.reset();
+    }
 
     const FontCatalogue &cat()
     {
@@ -67,7 +156,7 @@ struct FontEngine::Private {
     {
         if (!fallbackResolved) {
             fallbackResolved = true;
-            fallbackRef = matchSansSerif();
+            fallbackRef = matchSansSerif(&fallbackFamily);
         }
         return fallbackRef;
     }
@@ -119,6 +208,12 @@ int FontEngine::screenFontCount()
     return d->screenCount;
 }
 
+QString FontEngine::fallbackFamily()
+{
+    d->fallback();
+    return d->fallbackFamily;
+}
+
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize)
 {
     const TextMetrics m = d->mainSession().measure(d->cat().face(family), text, pixelSize);
@@ -158,27 +253,44 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs)
         t.join();
 }
 
+void FontEngine::prepareInk(std::span<const InkJob> jobs)
+{
+    const FontCatalogue &cat = d->cat();
+    d->fallback(); // fontconfig is asked on this thread only
+    {
+        std::lock_guard lock(d->queueMutex);
+        d->queue.clear();
+        for (const InkJob &job : jobs) {
+            if (!job.text.isEmpty() && job.pixelSize > 0)
+                d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize), cat.face(job.family), job.text,
+                                    job.pixelSize});
+        }
+    }
+    if (!d->preparer.joinable())
+        d->preparer = std::thread([this] { d->prepareLoop(); });
+    d->wake.notify_one();
+}
+
+void FontEngine::waitForPreparedInk()
+{
+    std::unique_lock lock(d->queueMutex);
+    d->idle.wait(lock, [this] { return d->queue.empty() && !d->busy; });
+}
+
 void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &family, const QString &text,
                       double pixelSize, const QColor &color, const QRectF &clip)
 {
     if (text.isEmpty() || pixelSize <= 0)
         return;
     const QRgb inkColor = color.rgba();
-    const QString key = family + QChar(0x1f) + QString::number(pixelSize, 'g', 17) + QChar(0x1f) + text;
-    TextInk *ink = d->inks.object(key);
+    const QString key = Private::inkKey(family, text, pixelSize);
+    std::shared_ptr<TextInk> ink = d->cachedInk(key);
     if (ink && !ink->picture.isNull() && ink->pictureInk != inkColor)
-        ink = nullptr; // a colour picture carries the text colour it was made with
-    std::unique_ptr<TextInk> uncached;
+        ink.reset(); // a colour picture carries the text colour it was made with
     if (!ink) {
-        auto made = std::make_unique<TextInk>(d->mainSession().render(d->cat().face(family), text, pixelSize, inkColor));
-        const qsizetype cost = qsizetype(std::max<std::size_t>(made->bytes(), 64));
-        if (cost <= kInkCacheBytes / 4) {
-            ink = made.release();
-            d->inks.insert(key, ink, cost);
-        } else {
-            uncached = std::move(made);
-            ink = uncached.get();
-        }
+        ink = std::make_shared<TextInk>(d->mainSession().render(d->cat().face(family), text, pixelSize, inkColor));
+        if (ink->bytes() <= std::size_t(kInkCacheBytes / 64))
+            d->storeInk(key, ink);
     }
     if (ink->width <= 0 || ink->height <= 0)
         return;
@@ -203,7 +315,9 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
 
 void FontEngine::clearCaches()
 {
+    d->quietPreparer();
     d->main.reset();
     d->helpers.clear();
+    std::lock_guard lock(d->inkMutex);
     d->inks.clear();
 }

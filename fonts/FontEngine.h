@@ -28,6 +28,9 @@ public:
     QStringList familyNames();
     // The number of font families the system reports at this moment.
     int screenFontCount();
+    // The family of the face that stands in for missing characters and unusable faces: what
+    // fontconfig gives for "sans-serif". Empty without fonts.
+    QString fallbackFamily();
 
     struct Metrics {
         double advance = 0; // width of the text on one line, pixels
@@ -53,7 +56,21 @@ public:
     void draw(QPainter &painter, const QPointF &topLeft, const QString &family, const QString &text,
               double pixelSize, const QColor &color, const QRectF &clip = QRectF());
 
-    // Drops cached faces and glyphs (tests and benchmarks start cold with it).
+    struct InkJob {
+        QString family;
+        QString text;
+        double pixelSize = 0;
+    };
+    // Rasterizes these texts ahead of their drawing on a thread of their own, in the given order
+    // (put the pages likely to be shown next first), so that showing them later only composites.
+    // Returns at once; a new call replaces what is still waiting. Drawing a text that is not
+    // ready yet rasterizes it then. Every label's image fits the cache up to 10,000 families.
+    void prepareInk(std::span<const InkJob> jobs);
+    // Waits until everything asked for by prepareInk is ready (tests and benchmarks).
+    void waitForPreparedInk();
+
+    // Drops cached faces and glyphs and what prepareInk still had to do (tests and benchmarks
+    // start cold with it).
     void clearCaches();
 
 private:

@@ -102,7 +102,11 @@ public:
                           .symbol = {QStringLiteral("Symbolic")},
                           .noFamilyName = {QStringLiteral("nofamily")},
                           .styled = {QStringLiteral("Styled Family")},
-                          .vanished = {QStringLiteral("Vanished Face")}});
+                          .vanished = {QStringLiteral("Vanished Face")},
+                          // Real designs with their own hinting and metrics (packages of the test setup).
+                          .copies = {QStringLiteral("LiberationSerif-Regular.ttf"), QStringLiteral("LiberationMono-Regular.ttf"),
+                                     QStringLiteral("LiberationSans-Bold.ttf"), QStringLiteral("DejaVuSerif.ttf")},
+                          .color = {QStringLiteral("Colour Face")}});
     }
 
 private slots:
@@ -115,7 +119,9 @@ private slots:
     void fallbackForMissingCharacters();
     void damagedAndOddFonts_data();
     void damagedAndOddFonts();
+    void colourGlyphsKeepTheirColours();
     void measureAllEqualsMeasure();
+    void preparedInkDrawsTheSame();
     void drawnLikeQt();
     void screenFontCountFollowsTheSystem();
 };
@@ -197,6 +203,7 @@ void TestFontEngine::familyNamesAsQtNamesThem()
     QCOMPARE(oursFolded, qtFolded);
     QCOMPARE(ours.size(), qtFolded.size() + 1); // "Foo" and "FOO"
     QCOMPARE(FontEngine::instance().screenFontCount(), ours.size());
+    QCOMPARE(FontEngine::instance().fallbackFamily(), kFallbackFamily);
 }
 
 void TestFontEngine::metricsMatchQt_data()
@@ -216,8 +223,11 @@ void TestFontEngine::metricsMatchQt_data()
     QVERIFY(generated.size() == 2);
     for (const double points : {9.75, 12.0, 16.0}) {
         for (const QString &family : generated + QStringList {QStringLiteral("Styled Family"), QStringLiteral("Symbolic"),
-                                                              QStringLiteral("nofamily"), kFallbackFamily})
+                                                              QStringLiteral("nofamily"), kFallbackFamily, QStringLiteral("Liberation Serif"),
+                                                              QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Serif"),
+                                                              QStringLiteral("Colour Face")})
             QTest::addRow("%s %gpt", qPrintable(family), points) << family << family << points;
+        QTest::addRow("only a bold face %gpt", points) << QStringLiteral("Liberation Sans") << QStringLiteral("Liberation Sans") << points;
         QTest::addRow("kerned text %gpt", points) << generated[0] << QStringLiteral("AVATAR Wave, Tokyo.") << points;
         QTest::addRow("long name %gpt", points) << kLong << kLong << points;
     }
@@ -230,7 +240,9 @@ void TestFontEngine::metricsMatchQt()
     QFETCH(double, points);
     const QFont font = qtFont(family, points);
     QCOMPARE(QFontInfo(font).family(), family);
-    QCOMPARE(QFontInfo(font).styleName(), family == kFallbackFamily ? QStringLiteral("Book") : QStringLiteral("Regular"));
+    const QString style = QFontInfo(font).styleName();
+    QVERIFY2(style == QLatin1String("Regular") || style == QLatin1String("Book") || family == QLatin1String("Liberation Sans"),
+             qPrintable(style));
     const QFontMetricsF qt(font);
     const FontEngine::Metrics m = FontEngine::instance().measure(family, text, pixelSizeFor(points));
     QVERIFY2(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5, qPrintable(QString::number(m.advance) + " vs " + QString::number(qt.horizontalAdvance(text))));
@@ -293,6 +305,27 @@ void TestFontEngine::damagedAndOddFonts()
     QVERIFY(engine.measure(family, QString(), px).lineHeight() > px);
 }
 
+void TestFontEngine::colourGlyphsKeepTheirColours()
+{
+    QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    FontEngine::instance().draw(p, QPointF(10, 10), QStringLiteral("Colour Face"), QStringLiteral("Colour Face"),
+                                pixelSizeFor(16), Qt::black);
+    p.end();
+    int red = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            red += qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+            black += qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+        }
+    }
+    QVERIFY2(red > 100, qPrintable(QString::number(red)));
+    QCOMPARE(black, 0);
+}
+
 void TestFontEngine::measureAllEqualsMeasure()
 {
     FontEngine &engine = FontEngine::instance();
@@ -314,6 +347,42 @@ void TestFontEngine::measureAllEqualsMeasure()
         QCOMPARE(job.result.ascent, m.ascent);
         QCOMPARE(job.result.descent, m.descent);
     }
+}
+
+QImage drawAll(const QStringList &families, double px)
+{
+    QImage image(1200, 40 * int(families.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int i = 0; i < families.size(); ++i)
+        FontEngine::instance().draw(p, QPointF(5, 40 * i), families[i], families[i], px, Qt::darkBlue);
+    return image;
+}
+
+// Labels rasterized ahead on the preparing thread look exactly as those rasterized when drawn; and
+// dropping the caches while it works is safe.
+void TestFontEngine::preparedInkDrawsTheSame()
+{
+    FontEngine &engine = FontEngine::instance();
+    const QStringList families = engine.familyNames() + QStringList {QStringLiteral("No Such Family")};
+    const double px = pixelSizeFor(12);
+    std::vector<FontEngine::InkJob> jobs;
+    for (const QString &family : families)
+        jobs.push_back({family, family, px});
+
+    engine.clearCaches();
+    const QImage direct = drawAll(families, px);
+    engine.clearCaches();
+    engine.prepareInk(jobs);
+    engine.waitForPreparedInk();
+    QCOMPARE(drawAll(families, px), direct);
+
+    for (int round = 0; round < 20; ++round) {
+        engine.prepareInk(jobs);
+        engine.clearCaches();
+    }
+    engine.prepareInk(jobs);
+    QCOMPARE(drawAll(families, px), direct); // while the thread may still be at work
 }
 
 // A page of labels drawn by the engine (left) and by Qt's drawText (right): kept as a picture, and

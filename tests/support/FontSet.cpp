@@ -18,7 +18,7 @@ std::unique_ptr<QTemporaryDir> g_dir;
 QString configText(const QString &folder)
 {
     // As the distributions' configurations do: light hinting, "sans-serif" appended to every
-    // request, and "sans-serif" meaning the broad fallback face.
+    // request, and the generic families meaning a real face (here all the broad fallback face).
     return QStringLiteral(R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -32,6 +32,14 @@ QString configText(const QString &folder)
   </match>
   <alias>
     <family>sans-serif</family>
+    <prefer><family>DejaVu Sans</family><family>Liberation Sans</family></prefer>
+  </alias>
+  <alias>
+    <family>serif</family>
+    <prefer><family>DejaVu Sans</family><family>Liberation Sans</family></prefer>
+  </alias>
+  <alias>
+    <family>monospace</family>
     <prefer><family>DejaVu Sans</family><family>Liberation Sans</family></prefer>
   </alias>
 </fontconfig>
@@ -78,6 +86,8 @@ QString FontSet::create(const QString &folder, const FontSetSpec &spec)
     addEach(args, "--no-family-name", spec.noFamilyName);
     addEach(args, "--styled", spec.styled);
     addEach(args, "--vanished", spec.vanished);
+    addEach(args, "--copy", spec.copies);
+    addEach(args, "--color", spec.color);
     if (spec.fallback)
         args << QStringLiteral("--fallback");
 

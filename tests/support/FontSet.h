@@ -14,6 +14,8 @@ struct FontSetSpec {
     QStringList noFamilyName; // file stems of fonts without any family name (fontconfig names them by file)
     QStringList styled;      // families with a bold and an oblique face beside the regular one
     QStringList vanished;    // families fontconfig lists from its cache, whose file is emptied afterwards
+    QStringList copies;      // installed font files (by file name) copied as they are
+    QStringList color;       // families whose letters are colour glyphs (red layers)
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
 };
 
@@ -27,7 +29,13 @@ struct FontSetSpec {
 //     class TestFoo : public QObject {
 //         Q_OBJECT
 //     public:
-//         static void initMain() { FontSet::install({.count = 20, .symbol = {"Symbolic"}}); }
+//         static void initMain()
+//         {
+//             FontSetSpec spec;
+//             spec.count = 20;
+//             spec.symbol = {QStringLiteral("Symbolic")};
+//             FontSet::install(spec);
+//         }
 //     private slots:
 //         ...
 //     };

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// Benchmarks of the real program on a generated font set. One process is one sample; bench/run.sh
+// starts several and prints the medians. Modes:
+//   typorama-bench make-set FOLDER FAMILIES   builds a font set and fills fontconfig's cache for it
+//   typorama-bench floor                      fontconfig list + one FreeType face per family
+//   typorama-bench engine                     the font engine alone: catalogue and measuring
+//   typorama-bench program                    start to page 1 on screen, measuring, a page turn, ...
+// Each mode prints one line of name=value columns; new measurements add a column in program().
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "FontSet.h"
+#include "fonts/FontEngine.h"
+#include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
+#include "shell/SortedListBox.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+#include "shell/modStart.h"
+
+namespace {
+
+// Milliseconds on the clock that process start times are kept on.
+double bootClockMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// When this process was started (the kernel keeps it in clock ticks since boot).
+double processStartMs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return bootClockMs();
+    const QByteArray text = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(19).toDouble(); // field 22 of the whole line
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Processor time of every thread of this process.
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double peakRssMb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+class Report {
+public:
+    void add(const char *name, double value) { m_columns.emplace_back(name, value); }
+    void print() const
+    {
+        std::string line = "bench";
+        for (const auto &[name, value] : m_columns)
+            line += " " + name + "=" + QByteArray::number(value, 'f', 1).toStdString();
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> m_columns;
+};
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Notes the first time frmFonts has painted, and the picture has gone to the screen, after the
+// first layout has shown page 1.
+class FirstPageWatch final : public QObject {
+public:
+    double shownAt = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painting && watched == frmFonts::instance() && frmMain::instance()
+            && frmMain::instance()->firstLayoutDone()) {
+            m_painting = true;
+            // The backing store is flushed to the window right after the paint events of one pass.
+            QTimer::singleShot(0, this, [this] { shownAt = bootClockMs(); });
+        }
+        return false;
+    }
+
+private:
+    bool m_painting = false;
+};
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+int makeSet(const QString &folder, int families)
+{
+    FontSetSpec spec;
+    spec.count = families;
+    spec.fallback = true;
+    const QString error = FontSet::create(folder, spec);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "typorama-bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    // A machine's fontconfig cache is up to date; so is the set's before anything is timed.
+    const QByteArray conf = QFile::encodeName(FontSet::configPath(folder));
+    FcConfig *config = FcConfigCreate();
+    const bool ok = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
+        && FcConfigBuildFonts(config);
+    FcConfigDestroy(config);
+    return ok ? 0 : 1;
+}
+
+// The least any font viewer must do: list the fonts, open one face per family, add up the
+// advances of its name.
+int floorRun()
+{
+    Report report;
+    long checksum = 0;
+    const double ms = timeMs([&] {
+        FcInit();
+        FcPattern *pattern = FcPatternCreate();
+        FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, nullptr);
+        FcFontSet *set = FcFontList(nullptr, pattern, objects);
+        FT_Library library = nullptr;
+        FT_Init_FreeType(&library);
+        std::set<std::string> seen;
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8 *family = nullptr;
+            FcChar8 *file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch
+                || FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+                || !seen.insert(reinterpret_cast<const char *>(family)).second)
+                continue;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            FT_Face face = nullptr;
+            if (FT_New_Face(library, reinterpret_cast<const char *>(file), index, &face) != 0)
+                continue;
+            FT_Set_Pixel_Sizes(face, 0, 16);
+            for (const char32_t c : QString::fromUtf8(reinterpret_cast<const char *>(family)).toUcs4()) {
+                FT_Fixed advance = 0;
+                FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING, &advance);
+                checksum += advance;
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+        if (set)
+            FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    });
+    report.add("floor_ms", ms);
+    report.print();
+    return checksum == 0 ? 1 : 0;
+}
+
+// The engine alone, without the program around it: the catalogue, then measuring every family's
+// name from cold caches.
+int engineRun()
+{
+    Report report;
+    FontEngine &engine = FontEngine::instance();
+    QStringList names;
+    report.add("catalogue_ms", timeMs([&] { names = engine.familyNames(); }));
+    std::vector<FontEngine::MeasureJob> jobs;
+    for (const QString &name : names)
+        jobs.push_back({name, name, 16.0, {}});
+    const double cpu = cpuMs();
+    report.add("measure_ms", timeMs([&] { engine.measureAll(jobs); }));
+    report.add("measure_cpu_ms", cpuMs() - cpu);
+    std::vector<FontEngine::MeasureJob> one(jobs.begin(), jobs.begin() + std::min<std::size_t>(jobs.size(), 63));
+    engine.clearCaches();
+    const double single = timeMs([&] {
+        for (std::size_t i = 0; i < jobs.size(); i += one.size()) {
+            const std::size_t n = std::min(one.size(), jobs.size() - i);
+            std::copy_n(jobs.begin() + long(i), n, one.begin());
+            engine.measureAll(std::span(one.data(), n)); // under 64 jobs: one thread
+        }
+    });
+    report.add("measure_1thread_ms", single);
+
+    // A page of 250 labels: opened, shaped and rasterized, then drawn again from the cache.
+    QImage page(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const auto drawPage = [&] {
+        page.fill(Qt::white);
+        QPainter p(&page);
+        for (int i = 0; i < std::min<int>(250, int(names.size())); ++i)
+            engine.draw(p, QPointF(20 + (i / 40) * 300, 20 + (i % 40) * 25), names[i], names[i], 16.0, Qt::black);
+    };
+    engine.clearCaches();
+    report.add("page_draw_ms", timeMs(drawPage));
+    report.add("page_redraw_ms", timeMs(drawPage));
+    std::vector<FontEngine::InkJob> inkJobs;
+    for (const QString &name : names)
+        inkJobs.push_back({name, name, 16.0});
+    engine.clearCaches();
+    report.add("prepare_all_ms", timeMs([&] {
+                   engine.prepareInk(inkJobs);
+                   engine.waitForPreparedInk();
+               }));
+    report.add("page_draw_prepared_ms", timeMs(drawPage));
+    report.add("rss_mb", peakRssMb());
+    report.print();
+    return 0;
+}
+
+int programRun(int argc, char *argv[])
+{
+    const double started = processStartMs();
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Typorama"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Report report;
+
+    FirstPageWatch watch;
+    app.installEventFilter(&watch);
+    Main();
+    if (!waitFor([&] { return watch.shownAt >= 0; }, 60000)) {
+        std::fprintf(stderr, "typorama-bench: page 1 was not shown within a minute\n");
+        return 1;
+    }
+    app.removeEventFilter(&watch);
+    report.add("start_ms", watch.shownAt - started);
+
+    // Measuring every label as the layout does, from cold caches.
+    const QStringList names = frmMain::instance()->lstFonts->items();
+    const double pixelSize = double(viewState.LabelFontSize) * 20.0 / double(viewState.TwipsPerPixelY);
+    std::vector<FontEngine::MeasureJob> jobs;
+    jobs.reserve(std::size_t(names.size()));
+    for (const QString &name : names)
+        jobs.push_back({name, name, pixelSize, {}});
+    FontEngine::instance().clearCaches();
+    report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs); }));
+
+    // A page not shown before, and its repaint.
+    const int page = viewState.LastPage >= 1 ? 2 : 1;
+    report.add("page_turn_ms", timeMs([&] {
+                   ShowPage(page);
+                   frmFonts::instance()->repaint();
+               }));
+
+    report.add("rss_mb", peakRssMb());
+    report.print();
+    // Leave without tearing the windows down: the frame's own way out ends the process too.
+    std::_Exit(0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "make-set" && argc == 4)
+        return makeSet(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (mode == "floor")
+        return floorRun();
+    if (mode == "engine")
+        return engineRun();
+    if (mode == "program")
+        return programRun(argc, argv);
+    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | floor | program\n");
+    return 2;
+}
