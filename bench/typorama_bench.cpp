@@ -231,6 +231,11 @@ int engineRun()
     };
     engine.clearCaches();
     report.add("page_draw_ms", timeMs(drawPage));
+    engine.clearCaches();
+    std::vector<FontEngine::InkJob> pageJobs;
+    for (int i = 0; i < std::min<int>(250, int(names.size())); ++i)
+        pageJobs.push_back({names[i], names[i], 16.0});
+    report.add("page_rasterize_all_cores_ms", timeMs([&] { engine.rasterizeAll(pageJobs); }));
     report.add("page_redraw_ms", timeMs(drawPage));
     std::vector<FontEngine::InkJob> inkJobs;
     for (const QString &name : names)

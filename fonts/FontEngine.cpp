@@ -271,6 +271,36 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
     d->wake.notify_one();
 }
 
+void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
+{
+    const FontCatalogue &cat = d->cat();
+    FaceSession &main = d->mainSession();
+    std::vector<const InkJob *> missing;
+    for (const InkJob &job : jobs) {
+        if (!job.text.isEmpty() && job.pixelSize > 0 && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize)))
+            missing.push_back(&job);
+    }
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+    const std::size_t threads = missing.size() < 8 ? 1 : cores;
+    while (d->helpers.size() + 1 < threads)
+        d->helpers.push_back(std::make_unique<FaceSession>(d->fallback(), 1));
+
+    std::atomic<std::size_t> next {0};
+    auto work = [&](FaceSession &session) {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < missing.size();) {
+            const InkJob &job = *missing[i];
+            d->storeInk(Private::inkKey(job.family, job.text, job.pixelSize),
+                        std::make_shared<TextInk>(session.render(cat.face(job.family), job.text, job.pixelSize, qRgb(0, 0, 0))));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t + 1 < threads; ++t)
+        pool.emplace_back(work, std::ref(*d->helpers[t]));
+    work(main);
+    for (std::thread &t : pool)
+        t.join();
+}
+
 void FontEngine::waitForPreparedInk()
 {
     std::unique_lock lock(d->queueMutex);

@@ -66,6 +66,9 @@ public:
     // Returns at once; a new call replaces what is still waiting. Drawing a text that is not
     // ready yet rasterizes it then. Every label's image fits the cache up to 10,000 families.
     void prepareInk(std::span<const InkJob> jobs);
+    // Rasterizes these texts now, spread over the cores, and returns when they are ready: for the
+    // labels of a page about to be painted whose images are not ready yet.
+    void rasterizeAll(std::span<const InkJob> jobs);
     // Waits until everything asked for by prepareInk is ready (tests and benchmarks).
     void waitForPreparedInk();
 

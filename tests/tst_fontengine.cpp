@@ -97,7 +97,7 @@ public:
     {
         FontSet::install({.count = 12,
                           .names = {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"),
-                                    QStringLiteral("Twice"), kLong, kGreek, kArabic, kCjk},
+                                    QStringLiteral("Twice"), kLong, kGreek, kArabic, kCjk, QString()},
                           .broken = {QStringLiteral("Broken Face")},
                           .symbol = {QStringLiteral("Symbolic")},
                           .noFamilyName = {QStringLiteral("nofamily")},
@@ -190,6 +190,8 @@ void TestFontEngine::familyNamesAsQtNamesThem()
                                 kFallbackFamily})
         QVERIFY2(ours.count(name) == 1, qPrintable(name));
     QCOMPARE(QSet<QString>(ours.begin(), ours.end()).size(), ours.size());
+    // Fontconfig names a face without a family name (or with an empty one) after its file.
+    QVERIFY(!ours.contains(QString()));
 
     // Qt folds names that differ only in letter case into one family, and adds its generic names.
     QSet<QString> qtFolded;
@@ -359,8 +361,8 @@ QImage drawAll(const QStringList &families, double px)
     return image;
 }
 
-// Labels rasterized ahead on the preparing thread look exactly as those rasterized when drawn; and
-// dropping the caches while it works is safe.
+// Labels rasterized ahead, on the preparing thread or on all cores, look exactly as those rasterized
+// when drawn; and dropping the caches while the preparing thread works is safe.
 void TestFontEngine::preparedInkDrawsTheSame()
 {
     FontEngine &engine = FontEngine::instance();
@@ -375,6 +377,10 @@ void TestFontEngine::preparedInkDrawsTheSame()
     engine.clearCaches();
     engine.prepareInk(jobs);
     engine.waitForPreparedInk();
+    QCOMPARE(drawAll(families, px), direct);
+
+    engine.clearCaches();
+    engine.rasterizeAll(jobs);
     QCOMPARE(drawAll(families, px), direct);
 
     for (int round = 0; round < 20; ++round) {
