@@ -4,7 +4,8 @@
 //   typorama-bench make-set FOLDER FAMILIES   builds a font set and fills fontconfig's cache for it
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
-//   typorama-bench program                    start to page 1 on screen, measuring, a page turn, ...
+//   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
+//                                             Reset Labels and both display switches, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@
 #include "FontSet.h"
 #include "fonts/FontEngine.h"
 #include "fonts/frmFonts.h"
+#include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
@@ -130,6 +132,45 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done() && t.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return done();
+}
+
+// Notes when frmFonts has painted after a command, and the picture has gone to the screen.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+    double paintedAt = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painting && watched == frmFonts::instance()) {
+            m_painting = true;
+            QTimer::singleShot(0, this, [this] { paintedAt = double(m_clock.nsecsElapsed()) / 1e6; });
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    bool m_painting = false;
+};
+
+// From a menu command that rebuilds the pages to page 1 painted; -1 when it was not painted.
+double commandToPaintMs(const std::function<void()> &command)
+{
+    // Nothing left over from before may count as this command's paint.
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    PaintWatch watch(clock);
+    frmFonts::instance()->installEventFilter(&watch);
+    clock.start();
+    command();
+    waitFor([&] { return watch.paintedAt >= 0; }, 60000);
+    frmFonts::instance()->removeEventFilter(&watch);
+    return watch.paintedAt;
 }
 
 int makeSet(const QString &folder, int families)
@@ -286,6 +327,11 @@ int programRun(int argc, char *argv[])
                    ShowPage(page);
                    frmFonts::instance()->repaint();
                }));
+
+    // The three commands that lay every label out anew; the faces are open by now.
+    report.add("reset_ms", commandToPaintMs(ResetLabels));
+    report.add("to_printable_ms", commandToPaintMs(PrintableDisplay));
+    report.add("to_normal_ms", commandToPaintMs(NormalDisplay));
 
     report.add("rss_mb", peakRssMb());
     report.print();
