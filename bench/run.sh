@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks Typorama on generated font sets and prints one line per set, each value the median of
 # several runs (one process per run), for example:
-#   bench families=5000 floor_ms=… start_ms=… measure_ms=… page_turn_ms=… print_labels=… print_ms=… rss_mb=…
+#   bench families=5000 floor_ms=… start_ms=… measure_ms=… page_turn_ms=… label_click_ms=…
+#         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
 # floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType face per
 # family), measured in the same run: compare against it, the machines are shared and noisy.
 # BENCH_SETS (default "100 1000 5000 10000") and BENCH_RUNS (default 5) change what is run.

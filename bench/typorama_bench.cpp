@@ -6,6 +6,7 @@
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
 //                                             a label click, the sample text on all labels,
+//                                             Reset Labels and both display switches,
 //                                             printing a full printable page, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include "FontSet.h"
 #include "fonts/FontEngine.h"
 #include "fonts/frmFonts.h"
+#include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "print/modPrint.h"
@@ -138,6 +140,45 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done() && t.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return done();
+}
+
+// Notes when frmFonts has painted after a command, and the picture has gone to the screen.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+    double paintedAt = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painting && watched == frmFonts::instance()) {
+            m_painting = true;
+            QTimer::singleShot(0, this, [this] { paintedAt = double(m_clock.nsecsElapsed()) / 1e6; });
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    bool m_painting = false;
+};
+
+// From a menu command that rebuilds the pages to page 1 painted; -1 when it was not painted.
+double commandToPaintMs(const std::function<void()> &command)
+{
+    // Nothing left over from before may count as this command's paint.
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    PaintWatch watch(clock);
+    frmFonts::instance()->installEventFilter(&watch);
+    clock.start();
+    command();
+    waitFor([&] { return watch.paintedAt >= 0; }, 60000);
+    frmFonts::instance()->removeEventFilter(&watch);
+    return watch.paintedAt;
 }
 
 int makeSet(const QString &folder, int families)
@@ -361,6 +402,10 @@ int programRun(int argc, char *argv[])
                    sample->cmdSampleAll->click();
                    fonts->repaint();
                }));
+    // The three commands that lay every label out anew; the faces are open by now.
+    report.add("reset_ms", commandToPaintMs(ResetLabels));
+    report.add("to_printable_ms", commandToPaintMs(PrintableDisplay));
+    report.add("to_normal_ms", commandToPaintMs(NormalDisplay));
     printBench(report);
 
     report.add("rss_mb", peakRssMb());

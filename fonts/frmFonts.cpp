@@ -31,13 +31,13 @@ int virtualKeyCode(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_PageUp:
-        return 33;
+        return kVkPageUp;
     case Qt::Key_PageDown:
-        return 34;
+        return kVkPageDown;
     case Qt::Key_Up:
-        return 38;
+        return kVkUp;
     case Qt::Key_Down:
-        return 40;
+        return kVkDown;
     default:
         return 0;
     }
@@ -112,14 +112,15 @@ void frmFonts::setSizeTwips(float width, float height)
     resize(px); // the frameless sub-window's contents are this window, edge to edge
 }
 
+// The top keeps its exact twips (a scroll value need not be a whole number of pixels).
 void frmFonts::setTopTwips(float top)
 {
-    m_sub->move(m_sub->x(), Twips::toPxY(top));
+    Twips::setTop(m_sub, top);
 }
 
 float frmFonts::topTwips() const
 {
-    return Twips::fromPxY(m_sub->y());
+    return Twips::top(m_sub);
 }
 
 float frmFonts::innerWidth() const

@@ -13,7 +13,7 @@
 namespace {
 
 // The printable sheet is US Letter; the scroll range is half a sheet, so Page Down reaches the
-// bottom in one step and the arrows move a quarter inch.
+// bottom in one step, and the arrow keys move a quarter inch.
 constexpr float kSheetWidth = 12240;
 constexpr float kSheetHeight = 15840;
 constexpr int kScrollMax = 7920;

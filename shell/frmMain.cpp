@@ -207,8 +207,12 @@ float frmMain::innerHeight() const
 
 void frmMain::applyLayout()
 {
-    if (QLayout *l = centralWidget()->layout())
-        l->setGeometry(centralWidget()->rect());
+    // Setting the outer layout's geometry alone skips the inner row while its rectangle stays the
+    // same, so the scroll strip shown or hidden would count only at the next event-loop pass.
+    if (QLayout *l = centralWidget()->layout()) {
+        l->invalidate();
+        l->activate();
+    }
 }
 
 void frmMain::Form_Resize()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A system without a single font: the program still starts and shows its one empty page.
+// A system without a single font: the program still starts and shows its one empty page, in both
+// displays.
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QtTest>
 
@@ -56,6 +58,16 @@ void TestNoFonts::startsWithOneEmptyPage()
     QVERIFY(fonts->visibleLabels().empty());
     QCOMPARE(QAccessible::queryAccessibleInterface(fonts)->childCount(), 0);
     QVERIFY(!fonts->grab().isNull());
+
+    // Rebuilding in either display gives the same empty page.
+    for (QAction *command : {main->mnuViewPrintable, main->mnuEditReset, main->mnuViewNormal}) {
+        command->trigger();
+        QCOMPARE(viewState.LastPage, 0);
+        QCOMPARE(main->cmdPageUBound(), 0);
+        QCOMPARE(fonts->lblFontUBound(), 0);
+        QVERIFY(fonts->visibleLabels().empty());
+        QVERIFY(fonts->isShown());
+    }
     resetProgramState();
 }
 
