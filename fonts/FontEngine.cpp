@@ -266,6 +266,8 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
                                     job.pixelSize});
         }
     }
+    if (jobs.empty() && !d->preparer.joinable())
+        return;
     if (!d->preparer.joinable())
         d->preparer = std::thread([this] { d->prepareLoop(); });
     d->wake.notify_one();

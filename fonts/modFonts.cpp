@@ -3,6 +3,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
@@ -13,6 +15,11 @@
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
+
+namespace {
+int g_shownPage = 0;        // index of the page on view
+bool g_layoutInkDue = false; // a new layout's pages have not been prepared yet
+} // namespace
 
 void PrepareFirstLabel()
 {
@@ -29,6 +36,8 @@ void LayoutFontLabels()
     ViewState &vs = viewState;
     frmFonts *fonts = frmFonts::load();
     const SortedListBox *list = frmMain::load()->lstFonts;
+    // What was being prepared belongs to the layout that is replaced.
+    fonts->cancelInkAhead();
 
     vs.PageFirstLabel = {0};
     vs.PageLastLabel = {0};
@@ -93,6 +102,8 @@ void LayoutFontLabels()
     vs.LastPage = pages.lastPage;
     vs.PageFirstLabel = pages.pageFirstLabel;
     vs.PageLastLabel = pages.pageLastLabel;
+    g_shownPage = 0;
+    g_layoutInkDue = true;
 
     CreatePageButtons();
 }
@@ -145,4 +156,26 @@ void ShowPage(int pageNumber)
         fonts->setLabelToolTip(i, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
     for (int i = first; i <= last; ++i)
         fonts->setLabelVisible(i, true);
+    g_shownPage = page;
+    if (g_layoutInkDue) {
+        g_layoutInkDue = false;
+        PrepareInkAhead();
+    }
+}
+
+void PrepareInkAhead()
+{
+    const ViewState &vs = viewState;
+    frmFonts *fonts = frmFonts::instance();
+    const int pages = int(std::min(vs.PageFirstLabel.size(), vs.PageLastLabel.size()));
+    if (!fonts || pages == 0)
+        return;
+    std::vector<int> order;
+    order.reserve(std::size_t(std::max(vs.FontTotal, 0)));
+    for (int k = 1; k < pages; ++k) {
+        const auto page = std::size_t((g_shownPage + k) % pages);
+        for (int i = vs.PageFirstLabel[page]; i <= vs.PageLastLabel[page]; ++i)
+            order.push_back(i);
+    }
+    fonts->prepareInkAhead(order);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
@@ -80,4 +81,6 @@ void cmdSampleAll_Click()
         viewState.LabelCaptions[i] = text;
     }
     viewState.SampleAllActive = true;
+    // Every caption changed: the other pages' images are made again ahead.
+    PrepareInkAhead();
 }
