@@ -345,6 +345,12 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
         painter.restore();
 }
 
+void FontEngine::dropInk()
+{
+    std::lock_guard lock(d->inkMutex);
+    d->inks.clear();
+}
+
 void FontEngine::clearCaches()
 {
     d->quietPreparer();

@@ -69,6 +69,8 @@ public:
     // Rasterizes these texts now, spread over the cores, and returns when they are ready: for the
     // labels of a page about to be painted whose images are not ready yet.
     void rasterizeAll(std::span<const InkJob> jobs);
+    // Drops every label image made so far (the labels are about to change), keeping open faces.
+    void dropInk();
     // Waits until everything asked for by prepareInk is ready (tests and benchmarks).
     void waitForPreparedInk();
 

@@ -405,6 +405,10 @@ void frmFonts::clickLabel(int index)
 
 void frmFonts::prepareInkAhead(const std::vector<int> &labels)
 {
+    // The images of the labels as they were are of no more use: memory holds one set at a time.
+    FontEngine &engine = FontEngine::instance();
+    engine.prepareInk({});
+    engine.dropInk();
     m_inkAhead = labels;
     m_inkAheadDue = true;
     if (isVisible())
