@@ -18,8 +18,9 @@
 #include "fonts/FontCatalogue.h"
 
 namespace {
-// Label images: a label takes 2 to 3 KB, so this holds every label of 10,000 families.
-constexpr qsizetype kInkCacheBytes = 32 * 1024 * 1024;
+// Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the
+// number of families.
+constexpr qsizetype kInkCacheBytes = 8 * 1024 * 1024;
 // Faces kept open on the UI thread between calls: those of the labels being drawn.
 constexpr int kOpenFaces = 16;
 

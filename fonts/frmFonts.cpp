@@ -405,10 +405,6 @@ void frmFonts::clickLabel(int index)
 
 void frmFonts::prepareInkAhead(const std::vector<int> &labels)
 {
-    // The images of the labels as they were are of no more use: memory holds one set at a time.
-    FontEngine &engine = FontEngine::instance();
-    engine.prepareInk({});
-    engine.dropInk();
     m_inkAhead = labels;
     m_inkAheadDue = true;
     if (isVisible())
@@ -419,7 +415,10 @@ void frmFonts::cancelInkAhead()
 {
     m_inkAhead.clear();
     m_inkAheadDue = false;
-    FontEngine::instance().prepareInk({});
+    FontEngine &engine = FontEngine::instance();
+    engine.prepareInk({});
+    // The images of the labels as they were are of no more use.
+    engine.dropInk();
 }
 
 void frmFonts::paintEvent(QPaintEvent *event)

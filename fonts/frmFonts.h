@@ -70,7 +70,8 @@ public:
     // this window has painted what is on view (so that the work does not slow that paint). Replaces
     // what was asked before.
     void prepareInkAhead(const std::vector<int> &labels);
-    // Drops the labels still to be rasterized ahead: their captions or places are about to change.
+    // Drops the labels still to be rasterized ahead, and the images made so far: the labels are
+    // about to change.
     void cancelInkAhead();
 
 signals:

@@ -17,8 +17,11 @@
 #include "shell/frmMain.h"
 
 namespace {
-int g_shownPage = 0;        // index of the page on view
-bool g_layoutInkDue = false; // a new layout's pages have not been prepared yet
+int g_shownPage = 0; // index of the page on view
+// Pages made ahead after and before the page on view: turning through the pages in order finds
+// them ready, and memory holds a few pages' images rather than every label's.
+constexpr int kPagesAhead = 4;
+constexpr int kPagesBehind = 1;
 } // namespace
 
 void PrepareFirstLabel()
@@ -103,7 +106,6 @@ void LayoutFontLabels()
     vs.PageFirstLabel = pages.pageFirstLabel;
     vs.PageLastLabel = pages.pageLastLabel;
     g_shownPage = 0;
-    g_layoutInkDue = true;
 
     CreatePageButtons();
 }
@@ -157,10 +159,7 @@ void ShowPage(int pageNumber)
     for (int i = first; i <= last; ++i)
         fonts->setLabelVisible(i, true);
     g_shownPage = page;
-    if (g_layoutInkDue) {
-        g_layoutInkDue = false;
-        PrepareInkAhead();
-    }
+    PrepareInkAhead();
 }
 
 void PrepareInkAhead()
@@ -171,11 +170,15 @@ void PrepareInkAhead()
     if (!fonts || pages == 0)
         return;
     std::vector<int> order;
-    order.reserve(std::size_t(std::max(vs.FontTotal, 0)));
-    for (int k = 1; k < pages; ++k) {
-        const auto page = std::size_t((g_shownPage + k) % pages);
-        for (int i = vs.PageFirstLabel[page]; i <= vs.PageLastLabel[page]; ++i)
+    auto addPage = [&](int page) {
+        if (page < 0 || page >= pages || page == g_shownPage)
+            return;
+        for (int i = vs.PageFirstLabel[std::size_t(page)]; i <= vs.PageLastLabel[std::size_t(page)]; ++i)
             order.push_back(i);
-    }
+    };
+    for (int k = 1; k <= kPagesAhead; ++k)
+        addPage(g_shownPage + k);
+    for (int k = 1; k <= kPagesBehind; ++k)
+        addPage(g_shownPage - k);
     fonts->prepareInkAhead(order);
 }

@@ -7,7 +7,6 @@ void LayoutFontLabels();
 void CreatePageButtons();
 void ShowPage(int pageNumber);
 
-// Has the label images of every page but the one on view made ahead, in page order from the next
-// page on, so that turning to a page only composites. Called once per layout and whenever every
-// caption changes.
+// Has the label images of the pages next to the one on view made ahead (the following pages
+// first, then the one before), so that turning to them only composites. Every page shown calls it.
 void PrepareInkAhead();
