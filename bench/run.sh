@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks Typorama on generated font sets and prints one line per set, each value the median of
 # several runs (one process per run), for example:
-#   bench families=5000 floor_ms=… start_ms=… measure_ms=… page_turn_ms=… print_labels=… print_ms=… rss_mb=…
+#   bench families=5000 floor_ms=… start_ms=… measure_ms=… prepare_ahead_ms=… page_turn_ms=… page_turn_cold_ms=… …
+# page_turn_ms is a page made ahead while page 1 was on view (prepare_ahead_ms: how long that took);
+# page_turn_cold_ms a page turned to before its images were made.
 # floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType face per
 # family), measured in the same run: compare against it, the machines are shared and noisy.
 # BENCH_SETS (default "100 1000 5000 10000") and BENCH_RUNS (default 5) change what is run.
