@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "modStart.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
 
-#include "fonts/FontEngine.h"
 #include "shell/Icons.h"
+#include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
 #include "shell/modNoCase.h"
@@ -28,12 +28,13 @@ void PrepareApplication()
     // Ties our windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TYPORAMA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false); // closing the frame is the one way out
-    // The desktop's default font is a generic name ("Sans Serif"), which Qt resolves by looking
-    // at every installed family: with thousands of fonts a noticeable pause. The family that
-    // fontconfig gives for it is the same face, named outright.
-    const QString family = FontEngine::instance().fallbackFamily();
-    if (!family.isEmpty()) {
-        QFont font = QApplication::font();
+    // Without a desktop theme the default font is a generic name ("Sans Serif"), which Qt
+    // resolves by looking at every installed family: with thousands of fonts a noticeable pause.
+    // The family that fontconfig gives for it is the same face, named outright; a theme's own
+    // installed family stays as it is.
+    QFont font = QApplication::font();
+    const QString family = fontconfigFamily(font.family());
+    if (!family.isEmpty() && family != font.family()) {
         font.setFamilies({family});
         QApplication::setFont(font);
     }
