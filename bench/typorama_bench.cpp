@@ -354,8 +354,7 @@ int programRun(int argc, char *argv[])
     const double started = processStartMs();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Typorama"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    PrepareApplication(); // as the program's main() does
     Report report;
 
     FirstPageWatch watch;
@@ -378,12 +377,25 @@ int programRun(int argc, char *argv[])
     FontEngine::instance().clearCaches();
     report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs); }));
 
-    // A page not shown before, and its repaint.
+    // A page not shown before, and its repaint, after the program has had the time to make the
+    // other pages' images ahead (measuring above dropped them), as while the user looks at page 1.
+    PrepareInkAhead();
+    frmFonts::instance()->repaint();
+    report.add("prepare_ahead_ms", timeMs([] { FontEngine::instance().waitForPreparedInk(); }));
     const int page = viewState.LastPage >= 1 ? 2 : 1;
     report.add("page_turn_ms", timeMs([&] {
                    ShowPage(page);
                    frmFonts::instance()->repaint();
                }));
+    // The same for a page turned to before its images were made (all cores rasterize it then).
+    if (viewState.LastPage >= 2) {
+        FontEngine::instance().clearCaches();
+        report.add("page_turn_cold_ms", timeMs([&] {
+                       ShowPage(3);
+                       frmFonts::instance()->repaint();
+                   }));
+        ShowPage(page);
+    }
 
     // A label click with the sample window closed, until the window is on screen with the face.
     frmFonts *fonts = frmFonts::instance();

@@ -67,8 +67,12 @@ struct FaceFile {
     int fd = -1;
     struct Block {
         unsigned long start = 0;
-        std::vector<unsigned char> data;
+        // Filled by the read itself: a vector would clear every new block first.
+        std::unique_ptr<unsigned char[]> bytes;
+        unsigned long capacity = 0;
+        unsigned long size = 0; // bytes read into it; 0: empty
         unsigned long used = 0; // when it was last used, for eviction
+        const unsigned char *data() const { return bytes.get(); }
     };
     std::array<Block, kBlocks> blocks;
     unsigned long clock = 0;
@@ -97,18 +101,22 @@ struct FaceFile {
     {
         Block *victim = &blocks[0];
         for (Block &b : blocks) {
-            if (!b.data.empty() && b.start == start) {
+            if (b.size > 0 && b.start == start) {
                 b.used = ++clock;
                 return &b;
             }
-            if (b.data.empty() || b.used < victim->used)
+            if (b.size == 0 || b.used < victim->used)
                 victim = &b;
         }
-        victim->data.resize(std::min(kBlockSize, fileSize - start));
-        victim->data.resize(readDirect(start, victim->data.data(), victim->data.size()));
+        const unsigned long want = std::min(kBlockSize, fileSize - start);
+        if (victim->capacity < want) {
+            victim->bytes.reset(new unsigned char[want]);
+            victim->capacity = want;
+        }
+        victim->size = readDirect(start, victim->bytes.get(), want);
         victim->start = start;
         victim->used = ++clock;
-        return victim->data.empty() ? nullptr : victim;
+        return victim->size == 0 ? nullptr : victim;
     }
 };
 
@@ -126,10 +134,10 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char *buff
         const unsigned long at = offset + done;
         const unsigned long start = at - at % kBlockSize;
         const FaceFile::Block *b = file->block(start, stream->size);
-        if (!b || at - start >= b->data.size())
+        if (!b || at - start >= b->size)
             break;
-        const unsigned long n = std::min(count - done, static_cast<unsigned long>(b->data.size()) - (at - start));
-        std::memcpy(buffer + done, b->data.data() + (at - start), n);
+        const unsigned long n = std::min(count - done, b->size - (at - start));
+        std::memcpy(buffer + done, b->data() + (at - start), n);
         done += n;
     }
     return done;

@@ -18,8 +18,9 @@
 #include "fonts/FontCatalogue.h"
 
 namespace {
-// Label images: a label takes 2 to 3 KB, so this holds every label of 10,000 families.
-constexpr qsizetype kInkCacheBytes = 32 * 1024 * 1024;
+// Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the
+// number of families.
+constexpr qsizetype kInkCacheBytes = 8 * 1024 * 1024;
 // Faces kept open on the UI thread between calls: those of the labels being drawn.
 constexpr int kOpenFaces = 16;
 
@@ -266,6 +267,8 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
                                     job.pixelSize});
         }
     }
+    if (jobs.empty() && !d->preparer.joinable())
+        return;
     if (!d->preparer.joinable())
         d->preparer = std::thread([this] { d->prepareLoop(); });
     d->wake.notify_one();
@@ -341,6 +344,12 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
     }
     if (clipped)
         painter.restore();
+}
+
+void FontEngine::dropInk()
+{
+    std::lock_guard lock(d->inkMutex);
+    d->inks.clear();
 }
 
 void FontEngine::clearCaches()

@@ -64,11 +64,13 @@ public:
     // Rasterizes these texts ahead of their drawing on a thread of their own, in the given order
     // (put the pages likely to be shown next first), so that showing them later only composites.
     // Returns at once; a new call replaces what is still waiting. Drawing a text that is not
-    // ready yet rasterizes it then. Every label's image fits the cache up to 10,000 families.
+    // ready yet rasterizes it then. The cache holds a few thousand labels; the oldest go first.
     void prepareInk(std::span<const InkJob> jobs);
     // Rasterizes these texts now, spread over the cores, and returns when they are ready: for the
     // labels of a page about to be painted whose images are not ready yet.
     void rasterizeAll(std::span<const InkJob> jobs);
+    // Drops every label image made so far (the labels are about to change), keeping open faces.
+    void dropInk();
     // Waits until everything asked for by prepareInk is ready (tests and benchmarks).
     void waitForPreparedInk();
 

@@ -404,21 +404,61 @@ void frmFonts::clickLabel(int index)
     lblFont_Click(index);
 }
 
+void frmFonts::prepareInkAhead(const std::vector<int> &labels)
+{
+    m_inkAhead = labels;
+    m_inkAheadDue = true;
+    if (isVisible())
+        update();
+}
+
+void frmFonts::cancelInkAhead()
+{
+    m_inkAhead.clear();
+    m_inkAheadDue = false;
+    FontEngine &engine = FontEngine::instance();
+    engine.prepareInk({});
+    // The images of the labels as they were are of no more use.
+    engine.dropInk();
+}
+
 void frmFonts::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QRect exposed = event->rect();
     FontEngine &engine = FontEngine::instance();
     const QColor ink = palette().color(QPalette::WindowText);
+    std::vector<int> exposedLabels;
+    std::vector<FontEngine::InkJob> jobs;
     for (const int i : visibleLabels()) {
         if (!paintRectPx(i).intersects(exposed))
             continue;
+        const FontLabel &l = m_labels[std::size_t(i)];
+        exposedLabels.push_back(i);
+        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+    }
+    // Images that are not ready yet are made on every core at once, not one by one as drawn.
+    engine.rasterizeAll(jobs);
+    for (const int i : exposedLabels) {
         const QRect r = labelRectPx(i);
         const FontLabel &l = m_labels[std::size_t(i)];
         if (l.AutoSize)
             engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink);
         else if (!r.isEmpty())
             engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink, QRectF(r));
+    }
+    if (m_inkAheadDue) {
+        m_inkAheadDue = false;
+        jobs.clear();
+        jobs.reserve(m_inkAhead.size());
+        for (const int i : m_inkAhead) {
+            if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
+                const FontLabel &l = m_labels[std::size_t(i)];
+                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+            }
+        }
+        m_inkAhead.clear();
+        engine.prepareInk(jobs);
     }
 }
 

@@ -66,6 +66,14 @@ public:
     // What a click on the label does (mouse, or the press action of assistive technology).
     void clickLabel(int index);
 
+    // Has the font engine rasterize these labels ahead, in this order, on a thread of its own, once
+    // this window has painted what is on view (so that the work does not slow that paint). Replaces
+    // what was asked before.
+    void prepareInkAhead(const std::vector<int> &labels);
+    // Drops the labels still to be rasterized ahead, and the images made so far: the labels are
+    // about to change.
+    void cancelInkAhead();
+
 signals:
     void labelClicked(int index);
 
@@ -99,6 +107,8 @@ private:
     mutable bool m_visibleDirty = true;
     int m_pressed = -1;
     bool m_accessibilityNotePending = false;
+    std::vector<int> m_inkAhead; // labels to rasterize ahead after the next paint
+    bool m_inkAheadDue = false;
     // Assistive-technology interfaces of labels that were asked for, by label index (0: none).
     mutable std::vector<QAccessible::Id> m_accessibleIds;
 };

@@ -3,6 +3,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
@@ -13,6 +15,14 @@
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
+
+namespace {
+int g_shownPage = 0; // index of the page on view
+// Pages made ahead after and before the page on view: turning through the pages in order finds
+// them ready, and memory holds a few pages' images rather than every label's.
+constexpr int kPagesAhead = 4;
+constexpr int kPagesBehind = 1;
+} // namespace
 
 void PrepareFirstLabel()
 {
@@ -29,6 +39,8 @@ void LayoutFontLabels()
     ViewState &vs = viewState;
     frmFonts *fonts = frmFonts::load();
     const SortedListBox *list = frmMain::load()->lstFonts;
+    // What was being prepared belongs to the layout that is replaced.
+    fonts->cancelInkAhead();
 
     vs.PageFirstLabel = {0};
     vs.PageLastLabel = {0};
@@ -93,6 +105,7 @@ void LayoutFontLabels()
     vs.LastPage = pages.lastPage;
     vs.PageFirstLabel = pages.pageFirstLabel;
     vs.PageLastLabel = pages.pageLastLabel;
+    g_shownPage = 0;
 
     CreatePageButtons();
 }
@@ -145,4 +158,27 @@ void ShowPage(int pageNumber)
         fonts->setLabelToolTip(i, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
     for (int i = first; i <= last; ++i)
         fonts->setLabelVisible(i, true);
+    g_shownPage = page;
+    PrepareInkAhead();
+}
+
+void PrepareInkAhead()
+{
+    const ViewState &vs = viewState;
+    frmFonts *fonts = frmFonts::instance();
+    const int pages = int(std::min(vs.PageFirstLabel.size(), vs.PageLastLabel.size()));
+    if (!fonts || pages == 0)
+        return;
+    std::vector<int> order;
+    auto addPage = [&](int page) {
+        if (page < 0 || page >= pages || page == g_shownPage)
+            return;
+        for (int i = vs.PageFirstLabel[std::size_t(page)]; i <= vs.PageLastLabel[std::size_t(page)]; ++i)
+            order.push_back(i);
+    };
+    for (int k = 1; k <= kPagesAhead; ++k)
+        addPage(g_shownPage + k);
+    for (int k = 1; k <= kPagesBehind; ++k)
+        addPage(g_shownPage - k);
+    fonts->prepareInkAhead(order);
 }

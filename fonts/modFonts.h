@@ -6,3 +6,7 @@ void PrepareFirstLabel();
 void LayoutFontLabels();
 void CreatePageButtons();
 void ShowPage(int pageNumber);
+
+// Has the label images of the pages next to the one on view made ahead (the following pages
+// first, then the one before), so that turning to them only composites. Every page shown calls it.
+void PrepareInkAhead();

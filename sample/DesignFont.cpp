@@ -4,30 +4,7 @@
 #include <QFontDatabase>
 #include <QHash>
 
-#include <fontconfig/fontconfig.h>
-
-namespace {
-
-QString fontconfigMatch(const QString &family)
-{
-    QString matched;
-    FcPattern *pattern = FcPatternCreate();
-    const QByteArray name = family.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8 *value = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
-            matched = QString::fromUtf8(reinterpret_cast<const char *>(value));
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return matched;
-}
-
-} // namespace
+#include "shell/SystemFonts.h"
 
 QString shownFamily(const QString &family)
 {
@@ -38,7 +15,7 @@ QString shownFamily(const QString &family)
         return *known;
     QString result = family;
     if (!QFontDatabase::hasFamily(family)) {
-        const QString matched = fontconfigMatch(family);
+        const QString matched = fontconfigFamily(family);
         if (!matched.isEmpty() && QFontDatabase::hasFamily(matched))
             result = matched;
     }

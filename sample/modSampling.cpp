@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
@@ -68,6 +69,7 @@ void cmdSampleAll_Click()
     f->setWindowState(f->windowState() | Qt::WindowMinimized);
     const QString text = f->sampleText(viewState.SampleTarget);
     frmFonts *fonts = frmFonts::load();
+    fonts->cancelInkAhead(); // every caption changes
     const int n = std::min(viewState.FontTotal, fonts->lblFontUBound() + 1);
     if (viewState.LabelCaptions.size() < n)
         viewState.LabelCaptions.resize(n);
@@ -80,4 +82,5 @@ void cmdSampleAll_Click()
         viewState.LabelCaptions[i] = text;
     }
     viewState.SampleAllActive = true;
+    PrepareInkAhead();
 }

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QRegularExpression>
 
+#include "shell/SystemFonts.h"
+
 namespace {
 
 // Every icon is a paper tile with an ink frame, drawn on a square of kArt units.
@@ -74,7 +76,11 @@ QPixmap tile(int size, const QColor &paper, const QColor &ink, const QString &gl
     p.scale(size / kArt, size / kArt);
     paintTile(p, paper, ink);
     p.restore();
-    QFont f(serif ? QStringLiteral("serif") : QStringLiteral("sans-serif"));
+    // The generic family named outright: Qt would look at every installed family to resolve it.
+    static const QString serifFamily = fontconfigFamily(QStringLiteral("serif"));
+    static const QString sansFamily = fontconfigFamily(QStringLiteral("sans-serif"));
+    const QString &family = serif ? serifFamily : sansFamily;
+    QFont f(family.isEmpty() ? (serif ? QStringLiteral("serif") : QStringLiteral("sans-serif")) : family);
     f.setPixelSize(int(size * 0.62));
     f.setBold(true);
     p.setFont(f);

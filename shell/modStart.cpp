@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "modStart.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QScreen>
 
+#include "shell/Icons.h"
+#include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
 #include "shell/modNoCase.h"
@@ -13,6 +15,29 @@
 QString folderWithSeparator(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void PrepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Typorama"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(TYPORAMA_VERSION_MAJOR)
+                                            .arg(TYPORAMA_VERSION_MINOR)
+                                            .arg(TYPORAMA_VERSION_PATCH));
+    QApplication::setWindowIcon(Icons::appIcon());
+    // Ties our windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TYPORAMA_APP_ID));
+    QApplication::setQuitOnLastWindowClosed(false); // closing the frame is the one way out
+    // Without a desktop theme the default font is a generic name ("Sans Serif"), which Qt
+    // resolves by looking at every installed family: with thousands of fonts a noticeable pause.
+    // The family that fontconfig gives for it is the same face, named outright; a theme's own
+    // installed family stays as it is.
+    QFont font = QApplication::font();
+    const QString family = fontconfigFamily(font.family());
+    if (!family.isEmpty() && family != font.family()) {
+        font.setFamilies({family});
+        QApplication::setFont(font);
+    }
 }
 
 void PrepareStart()

@@ -10,5 +10,8 @@ void Main();
 // The start-up steps before the frame is shown, apart for tests.
 void PrepareStart();
 
+// Settings of the application object, right after it is made: names, icon, and the default font.
+void PrepareApplication();
+
 // The folder path with exactly one trailing '/' (the root stays "/").
 QString folderWithSeparator(const QString &folder);

@@ -14,7 +14,10 @@
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
+#include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
+#include "sample/frmSample.h"
+#include "sample/modSampling.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/SortedListBox.h"
@@ -108,6 +111,7 @@ private slots:
     void showPage();
     void pageClickFocusesFonts();
     void sampleTextLayout();
+    void preparedPagesFollowChanges();
     void accessibleChildren();
 };
 
@@ -293,6 +297,42 @@ void TestPages::sampleTextLayout()
         QCOMPARE(l.Left, float(lefts[i % 3]));
         QCOMPARE(l.Top, 360.0F);
     }
+}
+
+// Pages made ahead in the background show what the labels hold when they are turned to: after the
+// sample text goes on every label, and after Reset Labels, exactly as pages drawn from cold.
+void TestPages::preparedPagesFollowChanges()
+{
+    frmFonts *fonts = frmFonts::instance();
+    FontEngine &engine = FontEngine::instance();
+    relayout(735, 735); // one label a page
+    QVERIFY(viewState.LastPage >= 3);
+    const auto turnTo = [&](int page) {
+        ShowPage(page);
+        const QImage shot = fonts->grab().toImage(); // the paint hands the next pages to the engine
+        engine.waitForPreparedInk();
+        return shot;
+    };
+    const auto cold = [&] {
+        engine.clearCaches();
+        return fonts->grab().toImage();
+    };
+    turnTo(1);
+    const QImage names = turnTo(2);
+    QCOMPARE(names, cold());
+
+    frmSample *sample = frmSample::load();
+    sample->setSampleText(viewState.SampleTarget, QStringLiteral("Wxyz"));
+    cmdSampleAll_Click();
+    turnTo(1);
+    const QImage sampled = turnTo(2);
+    QVERIFY(sampled != names);
+    QCOMPARE(sampled, cold());
+
+    ResetLabels();
+    turnTo(1);
+    QCOMPARE(turnTo(2), names);
+    QCOMPARE(fonts->lblFont(viewState.PageFirstLabel[1]).Caption, fonts->lblFont(viewState.PageFirstLabel[1]).FontName);
 }
 
 void TestPages::accessibleChildren()
