@@ -183,10 +183,10 @@ double commandToPaintMs(const std::function<void()> &command)
 
 int makeSet(const QString &folder, int families)
 {
-    FontSetSpec spec;
-    spec.count = families;
-    spec.fallback = true;
-    const QString error = FontSet::create(folder, spec);
+    FontSetOptions options;
+    options.count = families;
+    options.fallback = true;
+    const QString error = FontSet::create(folder, options);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "typorama-bench: %s\n", qPrintable(error));
         return 1;

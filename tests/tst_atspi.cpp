@@ -32,12 +32,12 @@ void TestAtspi::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     // One label much wider than half the window: one column a page, so there are several pages.
-    FontSetSpec spec;
+    FontSetOptions options;
     for (int i = 0; i < 100; ++i)
-        spec.names << QStringLiteral("Label %1").arg(i, 3, 10, QLatin1Char('0'));
-    spec.names << QStringLiteral("Wide ") + QString(60, QLatin1Char('W'));
+        options.names << QStringLiteral("Label %1").arg(i, 3, 10, QLatin1Char('0'));
+    options.names << QStringLiteral("Wide ") + QString(60, QLatin1Char('W'));
     const QString fonts = m_dir.filePath(QStringLiteral("fontset"));
-    QCOMPARE(FontSet::create(fonts, spec), QString());
+    QCOMPARE(FontSet::create(fonts, options), QString());
 
     // A private session bus, so nothing of the machine's session is touched.
     m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});

@@ -203,9 +203,9 @@ class TestDisplay : public QObject {
 public:
     static void initMain()
     {
-        FontSetSpec spec;
-        spec.count = 24;
-        FontSet::install(spec);
+        FontSetOptions options;
+        options.count = 24;
+        FontSet::install(options);
     }
 
 private slots:

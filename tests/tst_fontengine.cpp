@@ -456,7 +456,7 @@ void TestFontEngine::screenFontCountFollowsTheSystem()
     // Fontconfig compares folder times in whole seconds with the time it last looked.
     QTest::qWait(1100);
     const QString extra = QDir(FontSet::fontsPath(FontSet::installedFolder())).filePath(QStringLiteral("later"));
-    FontSetSpec later;
+    FontSetOptions later;
     later.names = QStringList {QStringLiteral("Installed Later")};
     later.fallback = false;
     QCOMPARE(FontSet::create(extra, later), QString());

@@ -22,7 +22,7 @@ class TestNoFonts : public QObject {
 public:
     static void initMain()
     {
-        FontSetSpec none;
+        FontSetOptions none;
         none.fallback = false;
         FontSet::install(none);
     }

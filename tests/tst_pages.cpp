@@ -95,11 +95,11 @@ class TestPages : public QObject {
 public:
     static void initMain()
     {
-        FontSetSpec spec;
-        spec.names = QStringList {"Gamma", "beta", "Beta"};
-        spec.broken = QStringList {"Broken Face"};
-        spec.symbol = QStringList {"Symbolic"};
-        FontSet::install(spec);
+        FontSetOptions options;
+        options.names = QStringList {"Gamma", "beta", "Beta"};
+        options.broken = QStringList {"Broken Face"};
+        options.symbol = QStringList {"Symbolic"};
+        FontSet::install(options);
     }
 
 private slots:

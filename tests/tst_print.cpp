@@ -252,10 +252,10 @@ class TestPrint : public QObject {
 public:
     static void initMain()
     {
-        FontSetSpec spec;
-        spec.names = QStringList {kAlder, kBirch, kCedar, kDogwood, kFir};
-        spec.styled = QStringList {kElm};
-        FontSet::install(spec);
+        FontSetOptions options;
+        options.names = QStringList {kAlder, kBirch, kCedar, kDogwood, kFir};
+        options.styled = QStringList {kElm};
+        FontSet::install(options);
     }
 
 private slots:
@@ -336,20 +336,20 @@ void TestPrint::showPrintablePage2()
     fonts->setSizeTwips(kSheetWidth, kSheetHeight);
     fonts->setTopTwips(0);
     for (int i = 0; i < kLabels.size(); ++i) {
-        const LabelSpec &spec = kLabels[i];
+        const LabelSpec &options = kLabels[i];
         if (i > 0)
             fonts->loadLabel(i);
-        fonts->setLabelAutoSize(i, spec.cutWidth == 0);
-        fonts->setLabelCaption(i, spec.caption);
-        fonts->setLabelFontName(i, spec.family);
+        fonts->setLabelAutoSize(i, options.cutWidth == 0);
+        fonts->setLabelCaption(i, options.caption);
+        fonts->setLabelFontName(i, options.family);
         fonts->setLabelFontSize(i, 16);
-        fonts->setLabelLeft(i, spec.left);
-        fonts->setLabelTop(i, spec.top);
-        if (spec.cutWidth > 0) {
-            fonts->setLabelWidth(i, spec.cutWidth);
+        fonts->setLabelLeft(i, options.left);
+        fonts->setLabelTop(i, options.top);
+        if (options.cutWidth > 0) {
+            fonts->setLabelWidth(i, options.cutWidth);
             fonts->setLabelHeight(i, 390);
         }
-        fonts->setLabelVisible(i, spec.page == 2);
+        fonts->setLabelVisible(i, options.page == 2);
     }
     frmMain::instance()->setDisplayModeMenus(true);
 }
@@ -381,26 +381,26 @@ void TestPrint::printsTheShownPage()
 
     QList<double> topOffsets;
     QStringList shownWords;
-    for (const LabelSpec &spec : kLabels) {
-        const QList<Word> line = findLine(text.words, spec.caption);
-        if (spec.page != 2) {
-            QVERIFY2(line.isEmpty(), qPrintable(spec.caption + " is not on the page shown"));
+    for (const LabelSpec &options : kLabels) {
+        const QList<Word> line = findLine(text.words, options.caption);
+        if (options.page != 2) {
+            QVERIFY2(line.isEmpty(), qPrintable(options.caption + " is not on the page shown"));
             continue;
         }
-        QVERIFY2(!line.isEmpty(), qPrintable(spec.caption + " missing, whole, on one line"));
+        QVERIFY2(!line.isEmpty(), qPrintable(options.caption + " missing, whole, on one line"));
         for (const Word &w : line) {
             QCOMPARE(w.yMin, line.first().yMin);
             shownWords << w.text;
         }
-        const double x = area.left() + spec.left * area.width() / kSheetWidth;
+        const double x = area.left() + options.left * area.width() / kSheetWidth;
         QVERIFY2(qAbs(line.first().xMin - x) < 0.5,
-                 qPrintable(QString("%1 at x %2, expected %3").arg(spec.caption).arg(line.first().xMin).arg(x)));
-        topOffsets << line.first().yMin - (area.top() + spec.top * area.height() / kSheetHeight);
+                 qPrintable(QString("%1 at x %2, expected %3").arg(options.caption).arg(line.first().xMin).arg(x)));
+        topOffsets << line.first().yMin - (area.top() + options.top * area.height() / kSheetHeight);
         // 16 points whatever the paper: the line is as wide as the face sets it at 16 points.
         const double width = line.last().xMax - line.first().xMin;
-        const double expected = advanceInPoints(spec.family, 16, spec.caption);
+        const double expected = advanceInPoints(options.family, 16, options.caption);
         QVERIFY2(qAbs(width - expected) < 0.5,
-                 qPrintable(QString("%1 is %2 pt wide, expected %3").arg(spec.caption).arg(width).arg(expected)));
+                 qPrintable(QString("%1 is %2 pt wide, expected %3").arg(options.caption).arg(width).arg(expected)));
     }
     // Nothing else on the page.
     QStringList allWords;

@@ -116,12 +116,12 @@ class TestSample : public QObject {
 public:
     static void initMain()
     {
-        FontSetSpec spec;
-        spec.count = 30;
-        spec.names = QStringList {kAlphaTwin, kAlpha, kBeta, kGamma};
-        spec.broken = QStringList {kBroken};
-        spec.vanished = QStringList {kVanished};
-        FontSet::install(spec);
+        FontSetOptions options;
+        options.count = 30;
+        options.names = QStringList {kAlphaTwin, kAlpha, kBeta, kGamma};
+        options.broken = QStringList {kBroken};
+        options.vanished = QStringList {kVanished};
+        FontSet::install(options);
     }
 
 private slots:

@@ -72,9 +72,9 @@ class TestSampleTopmost : public QObject {
 public:
     static void initMain()
     {
-        FontSetSpec spec;
-        spec.count = 40;
-        FontSet::install(spec);
+        FontSetOptions options;
+        options.count = 40;
+        FontSet::install(options);
     }
 
 private slots:

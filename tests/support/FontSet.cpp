@@ -64,31 +64,31 @@ QString FontSet::fontsPath(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("fonts"));
 }
 
-QString FontSet::create(const QString &folder, const FontSetSpec &spec)
+QString FontSet::create(const QString &folder, const FontSetOptions &options)
 {
     QStringList args {QStringLiteral(TYPORAMA_FIXTURES_DIR "/make_fontset.py"), fontsPath(folder),
-                      QStringLiteral("--count"), QString::number(spec.count), QStringLiteral("--seed"),
-                      QString::number(spec.seed)};
+                      QStringLiteral("--count"), QString::number(options.count), QStringLiteral("--seed"),
+                      QString::number(options.seed)};
     // Names go through a file: an empty name or one starting with "-" is no command-line option.
-    if (!spec.names.isEmpty()) {
+    if (!options.names.isEmpty()) {
         const QString namesFile = QDir(folder).filePath(QStringLiteral("names.txt"));
         QDir().mkpath(folder);
         QFile f(namesFile);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QStringLiteral("cannot write %1").arg(namesFile);
-        for (const QString &n : spec.names)
+        for (const QString &n : options.names)
             f.write(n.toUtf8() + '\n');
         f.close();
         args << QStringLiteral("--names-file") << namesFile;
     }
-    addEach(args, "--broken", spec.broken);
-    addEach(args, "--symbol", spec.symbol);
-    addEach(args, "--no-family-name", spec.noFamilyName);
-    addEach(args, "--styled", spec.styled);
-    addEach(args, "--vanished", spec.vanished);
-    addEach(args, "--copy", spec.copies);
-    addEach(args, "--color", spec.color);
-    if (spec.fallback)
+    addEach(args, "--broken", options.broken);
+    addEach(args, "--symbol", options.symbol);
+    addEach(args, "--no-family-name", options.noFamilyName);
+    addEach(args, "--styled", options.styled);
+    addEach(args, "--vanished", options.vanished);
+    addEach(args, "--copy", options.copies);
+    addEach(args, "--color", options.color);
+    if (options.fallback)
         args << QStringLiteral("--fallback");
 
     QProcess python;
@@ -103,7 +103,7 @@ QString FontSet::create(const QString &folder, const FontSetSpec &spec)
     conf.write(configText(folder).toUtf8());
     conf.close();
 
-    if (!spec.vanished.isEmpty()) {
+    if (!options.vanished.isEmpty()) {
         // Let fontconfig cache the set as it is, then empty the files behind its back: the folder's
         // time stays the same, so the cache keeps listing them.
         FcConfig *config = FcConfigCreate();
@@ -129,10 +129,10 @@ void FontSet::use(const QString &folder)
     qputenv("FONTCONFIG_FILE", QFile::encodeName(configPath(folder)));
 }
 
-void FontSet::install(const FontSetSpec &spec)
+void FontSet::install(const FontSetOptions &options)
 {
     g_dir = std::make_unique<QTemporaryDir>();
-    QString error = g_dir->isValid() ? create(g_dir->path(), spec) : g_dir->errorString();
+    QString error = g_dir->isValid() ? create(g_dir->path(), options) : g_dir->errorString();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "FontSet: %s\n", qPrintable(error));
         std::exit(2);

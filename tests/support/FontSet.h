@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // What a generated font set holds. Every family is a renamed copy of one installed free font.
-struct FontSetSpec {
+struct FontSetOptions {
     int count = 0;           // generated families with assorted names ("Kaber Tis 00042")
     int seed = 1;            // for the generated names
     QStringList names;       // explicit family names, one file each (repeat a name for a duplicate)
@@ -31,10 +31,10 @@ struct FontSetSpec {
 //     public:
 //         static void initMain()
 //         {
-//             FontSetSpec spec;
-//             spec.count = 20;
-//             spec.symbol = {QStringLiteral("Symbolic")};
-//             FontSet::install(spec);
+//             FontSetOptions options;
+//             options.count = 20;
+//             options.symbol = {QStringLiteral("Symbolic")};
+//             FontSet::install(options);
 //         }
 //     private slots:
 //         ...
@@ -42,14 +42,14 @@ struct FontSetSpec {
 //     QTEST_MAIN(TestFoo)
 class FontSet {
 public:
-    // Writes the fonts of `spec` into folder/fonts and the configuration folder/fonts.conf.
+    // Writes the fonts of `options` into folder/fonts and the configuration folder/fonts.conf.
     // Returns an error text, empty on success.
-    static QString create(const QString &folder, const FontSetSpec &spec);
+    static QString create(const QString &folder, const FontSetOptions &options);
     // Points fontconfig (FONTCONFIG_FILE) at the set in `folder`.
     static void use(const QString &folder);
     // Creates the set in a temporary folder that lives as long as the process and uses it.
     // Ends the process with a message if the set cannot be made.
-    static void install(const FontSetSpec &spec);
+    static void install(const FontSetOptions &options);
     // Folder of the installed set ("" before install).
     static QString installedFolder();
 
