@@ -16,35 +16,14 @@
 
 namespace {
 
-QString xprop(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xprop"), args);
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 QString windowProperty(const QWidget *w, const char *name)
 {
     return xprop({"-id", QString::number(w->winId()), QLatin1String(name)});
 }
 
-// Client window ids from the bottom of the stack to the top.
-QList<WId> stacking()
-{
-    const QString out = xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
-    QList<WId> ids;
-    const int hash = out.indexOf('#');
-    if (hash < 0)
-        return ids;
-    for (const QString &part : out.mid(hash + 1).split(',', Qt::SkipEmptyParts))
-        ids << WId(part.trimmed().toULongLong(nullptr, 16));
-    return ids;
-}
-
 bool isAbove(const QWidget *upper, const QWidget *lower)
 {
-    const QList<WId> ids = stacking();
+    const QList<quintptr> ids = stacking();
     const qsizetype u = ids.indexOf(upper->winId());
     const qsizetype l = ids.indexOf(lower->winId());
     return u >= 0 && l >= 0 && u > l;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // A topmost window stays above the others under a real window manager (Xvfb + openbox).
-#include <QProcess>
 #include <QWidget>
 #include <QtTest>
 
@@ -10,31 +9,10 @@
 
 namespace {
 
-QString xprop(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xprop"), args);
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-// Window ids from the bottom of the stack to the top.
-QList<WId> stacking()
-{
-    const QString out = xprop({"-root", "_NET_CLIENT_LIST_STACKING"});
-    QList<WId> ids;
-    const int hash = out.indexOf('#');
-    if (hash < 0)
-        return ids;
-    for (const QString &part : out.mid(hash + 1).split(',', Qt::SkipEmptyParts))
-        ids << WId(part.trimmed().toULongLong(nullptr, 16));
-    return ids;
-}
-
 // The window manager's frame may wrap the client; the client id is what it lists.
 bool isTopOf(WId id)
 {
-    const QList<WId> ids = stacking();
+    const QList<quintptr> ids = stacking();
     return !ids.isEmpty() && ids.last() == id;
 }
 

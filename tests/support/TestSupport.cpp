@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include "shell/Forms.h"
 #include "shell/ViewState.h"
@@ -40,4 +41,24 @@ void resetProgramState()
 bool onRealWindowSystem()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString xprop(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QList<quintptr> stacking()
+{
+    const QString out = xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<quintptr> ids;
+    const qsizetype hash = out.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return ids;
+    for (const QString &part : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << quintptr(part.trimmed().toULongLong(nullptr, 16));
+    return ids;
 }

@@ -24,3 +24,8 @@ void resetProgramState();
 
 // True when the tests run on a real X server (xcb), as test.sh provides.
 bool onRealWindowSystem();
+
+// Output of `xprop` with the given arguments.
+QString xprop(const QStringList &args);
+// Client window ids as the window manager stacks them, from the bottom to the top.
+QList<quintptr> stacking();
