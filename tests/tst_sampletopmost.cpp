@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sample window under a real window manager (Xvfb + openbox): it stays above the frame,
 // "Sample Text with All Labels" minimizes it and the next label click brings it back on top.
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
