@@ -1,0 +1,260 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Drives a running Typorama as a person would: xdotool moves the pointer and presses keys on the
+X display, AT-SPI reads back what the windows show, xprop reads the window manager's stacking.
+
+Usage: e2e_drive.py CATALOGUE_JSON SAMPLE_TEXT PDF_FOLDER
+CATALOGUE_JSON is a file with the family names in list order. Exits non-zero with the reason on
+stderr at the first step that does not show what a person would expect; prints one JSON document
+with what it saw on success. Every wait is bounded. Run with Debian's /usr/bin/python3
+(python3-pyatspi) on the session bus and display the program runs on.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+STEP_TIMEOUT = 15.0
+
+
+def fail(message):
+    sys.exit("e2e: " + message)
+
+
+def wait_for(what, timeout=STEP_TIMEOUT):
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            found = what()
+        except Exception:  # a node can vanish between two reads while the program relays out
+            found = None
+        if found:
+            return found
+        if time.monotonic() >= end:
+            return None
+        time.sleep(0.1)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=10).stdout
+
+
+def find(node, test, depth=0):
+    if node is None or depth > 20:
+        return None
+    try:
+        if test(node):
+            return node
+        children = list(node)
+    except Exception:
+        return None
+    for child in children:
+        hit = find(child, test, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name and app.name.lower() == "typorama":
+            return app
+    return None
+
+
+def role_named(role, name):
+    return lambda n: n.getRole() == role and n.name == name
+
+
+def centre(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if e.width <= 0 or e.height <= 0:
+        fail("%r has no area on screen" % node.name)
+    return e.x + e.width // 2, e.y + e.height // 2
+
+
+def click(node):
+    x, y = centre(node)
+    # No --sync: it waits forever when the pointer is already there.
+    run("xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", "1")
+
+
+def keys(*names):
+    run("xdotool", "key", "--clearmodifiers", *names)
+
+
+def frame_spot(app):
+    """A place in the frame that does nothing on a click: the caption over the page buttons."""
+    spot = find(app, role_named(pyatspi.ROLE_LABEL, "Choose Page to View Below"))
+    if spot is None:
+        fail("no caption 'Choose Page to View Below' in the frame")
+    return spot
+
+
+def page_labels(window):
+    out = []
+    for child in window:
+        e = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        out.append({"name": child.name, "rect": [e.x, e.y, e.width, e.height]})
+    return out
+
+
+def names_of(labels):
+    return [label["name"] for label in labels]
+
+
+def x_window(title):
+    """The X window whose title is exactly TITLE, or None."""
+    out = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)],
+                         capture_output=True, text=True, timeout=10).stdout.split()
+    # Only the managed top-level window counts, not a helper window that shares the title.
+    managed = [int(w) for w in out if int(w) in stacking()]
+    return managed[0] if managed else None
+
+
+def stacking():
+    out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+
+def pdfs(folder):
+    return {f for f in os.listdir(folder) if f.lower().endswith(".pdf")}
+
+
+def main():
+    catalogue = json.load(open(sys.argv[1], encoding="utf-8"))
+    sample_text = sys.argv[2]
+    pdf_folder = sys.argv[3]
+    seen = {}
+
+    app = wait_for(application, 30.0)
+    if app is None:
+        fail("the program did not appear on the accessibility bus")
+    is_font_window = role_named(pyatspi.ROLE_FILLER, "Viewing Fonts")
+    window = wait_for(lambda: (lambda w: w if w is not None and w.childCount > 0 else None)(
+        find(app, is_font_window)), 30.0)
+    if window is None:
+        fail("no font window with labels")
+    frame = wait_for(lambda: x_window("Typorama"))
+    if frame is None:
+        fail("no frame window titled 'Typorama'")
+
+    # Page 1: the first families of the list, in list order, read top to bottom.
+    page1 = page_labels(window)
+    seen["page1"] = names_of(page1)
+    if names_of(page1) != catalogue[:len(page1)]:
+        fail("page 1 shows %r, expected the start of %r" % (names_of(page1), catalogue))
+    if len(page1) >= len(catalogue):
+        fail("page 1 holds the whole list; the font set should need several pages")
+    tops = [label["rect"][1] for label in page1]
+    if tops != sorted(set(tops)):
+        fail("page 1 does not read top to bottom: %r" % tops)
+
+    # A real click on the page button "2" at the place AT-SPI gives for it.
+    button2 = find(app, role_named(pyatspi.ROLE_PUSH_BUTTON, "2"))
+    if button2 is None:
+        fail("no page button 2")
+    click(button2)
+    first = page1[0]["name"]
+    if not wait_for(lambda: window.childCount > 0 and window.getChildAtIndex(0).name != first):
+        fail("clicking page button 2 did not turn the page")
+    page2 = page_labels(window)
+    seen["page2"] = names_of(page2)
+    if names_of(page2) != catalogue[len(page1):len(page1) + len(page2)]:
+        fail("page 2 shows %r, expected the families after page 1" % names_of(page2))
+
+    # A click on a label opens its sampling window above the frame.
+    face = page2[0]["name"]
+    click(window.getChildAtIndex(0))
+    title = "Sampling " + face
+    sample = wait_for(lambda: x_window(title))
+    if sample is None:
+        fail("clicking the label %r opened no window titled %r" % (face, title))
+    order = wait_for(lambda: (lambda s: s if sample in s and frame in s else None)(stacking()))
+    if order is None:
+        fail("the frame or the sampling window is missing from _NET_CLIENT_LIST_STACKING")
+    if order.index(sample) < order.index(frame):
+        fail("the sampling window is below the frame: %r" % order)
+    seen["sample_window"] = title
+
+    # Typing into the sample area, then "Sample Text with All Labels".
+    sample_app_window = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME
+                                              and n.name == title))
+    if sample_app_window is None:
+        fail("the sampling window is not on the accessibility bus")
+    entry = wait_for(lambda: find(sample_app_window, lambda n: n.getRole() == pyatspi.ROLE_TEXT
+                                  and n.getState().contains(pyatspi.STATE_MULTI_LINE)
+                                  and n.getState().contains(pyatspi.STATE_EDITABLE)
+                                  and n.getState().contains(pyatspi.STATE_SHOWING)))
+    if entry is None:
+        fail("no editable sample area in the sampling window")
+    click(entry)
+    keys("ctrl+a", "BackSpace")
+    run("xdotool", "type", "--delay", "20", sample_text)
+    sample_all = find(sample_app_window, role_named(pyatspi.ROLE_PUSH_BUTTON,
+                                                    "Sample Text with All Labels"))
+    if sample_all is None:
+        fail('no button "Sample Text with All Labels"')
+    click(sample_all)
+    if not wait_for(lambda: window.childCount > 0
+                    and all(child.name == sample_text for child in window)):
+        fail("the labels read %r after Sample Text with All Labels"
+             % names_of(page_labels(window)))
+    seen["sampled"] = names_of(page_labels(window))
+
+    # View > Printable Display by keyboard, after a click on the frame takes the input focus back.
+    click(frame_spot(app))
+    keys("alt+v")
+    printable = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM
+                                      and n.name.replace("&", "") == "Printable Display"
+                                      and n.getState().contains(pyatspi.STATE_SHOWING)))
+    if printable is None:
+        fail("Alt+V opened no View menu with Printable Display")
+    keys("p")
+    if not wait_for(lambda: not printable.getState().contains(pyatspi.STATE_ENABLED)):
+        fail("Printable Display did not switch the display (its menu item is still enabled)")
+    if not wait_for(lambda: window.childCount > 0):
+        fail("no labels in the printable display")
+    shown = names_of(page_labels(window))
+    seen["printable"] = shown
+
+    before = pdfs(pdf_folder)
+    keys("ctrl+p")
+    new = wait_for(lambda: pdfs(pdf_folder) - before, 40.0)
+    if not new:
+        fail("Ctrl+P put no new PDF in %s" % pdf_folder)
+    path = os.path.join(pdf_folder, sorted(new)[0])
+    # cups-pdf writes the file in place: read it once its size holds still.
+    last = -1
+    text = ""
+    end = time.monotonic() + 20.0
+    while time.monotonic() < end:
+        size = os.path.getsize(path)
+        if size > 0 and size == last:
+            try:
+                text = run("pdftotext", path, "-")
+                break
+            except subprocess.CalledProcessError:
+                pass
+        last = size
+        time.sleep(0.3)
+    seen["pdf_text"] = text
+    for caption in set(shown):
+        if caption not in text:
+            fail("the printed page lacks %r: %r" % (caption, text))
+    if text.count(shown[0]) < shown.count(shown[0]):
+        fail("the printed page holds fewer captions than the display: %r" % text)
+
+    # Closing the frame as a person would: focus it, Alt+F4 to the window manager.
+    click(frame_spot(app))
+    keys("alt+F4")
+    json.dump(seen, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// The built program used as a person would: it runs on the real display with a window manager,
+// a driver clicks and types through the X server and reads the windows back over AT-SPI, and a
+// page is printed on the PDF printer. Closing the frame must end the program.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "FontSet.h"
+#include "shell/SortedListBox.h"
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void personUsesTheProgram();
+
+private:
+    static void stop(QProcess &p);
+    QTemporaryDir m_dir;
+    QStringList m_catalogue;
+    QProcessEnvironment m_env;
+    QProcess m_bus;
+    QProcess m_launcher;
+    QProcess m_app;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (qEnvironmentVariableIsEmpty("TYPORAMA_PDF_OUT") || qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        QSKIP("needs the PDF printer that test.sh starts (CUPS_SERVER, TYPORAMA_PDF_OUT)");
+    for (const char *tool : {"xdotool", "xprop", "pdftotext", "dbus-daemon", "fc-list"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+
+    // One label much wider than half the window: one column a page, so there are several pages.
+    FontSetOptions options;
+    for (int i = 0; i < 100; ++i)
+        options.names << QStringLiteral("Face %1").arg(i, 3, 10, QLatin1Char('0'));
+    options.names << QStringLiteral("Wide ") + QString(60, QLatin1Char('W'));
+    const QString fonts = m_dir.filePath(QStringLiteral("fontset"));
+    QCOMPARE(FontSet::create(fonts, options), QString());
+    // The list as fontconfig gives it to the program, in the list box's order.
+    QProcess fcList;
+    QProcessEnvironment fcEnv = QProcessEnvironment::systemEnvironment();
+    fcEnv.insert(QStringLiteral("FONTCONFIG_FILE"), FontSet::configPath(fonts));
+    fcList.setProcessEnvironment(fcEnv);
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    QVERIFY(fcList.waitForFinished(30000));
+    const QStringList families =
+        QString::fromUtf8(fcList.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    m_catalogue = QStringList(QSet<QString>(families.begin(), families.end()).values());
+    std::sort(m_catalogue.begin(), m_catalogue.end(), SortedListBox::lessNoCase);
+    QVERIFY(m_catalogue.size() > options.names.size() / 2);
+
+    // A private session bus, so nothing of the machine's session is touched.
+    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+    QVERIFY2(m_bus.waitForStarted(5000), "dbus-daemon did not start");
+    QVERIFY(m_bus.waitForReadyRead(5000));
+    const QString address = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
+    QVERIFY(!address.isEmpty());
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    m_env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    m_env.insert(QStringLiteral("FONTCONFIG_FILE"), FontSet::configPath(fonts));
+    m_env.insert(QStringLiteral("HOME"), m_dir.path());
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral(".config")));
+    m_env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const QString launcher = QStandardPaths::findExecutable(
+        QStringLiteral("at-spi-bus-launcher"),
+        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+    QVERIFY2(!launcher.isEmpty(), "at-spi-bus-launcher not found (at-spi2-core)");
+    m_launcher.setProcessEnvironment(m_env);
+    m_launcher.start(launcher, {QStringLiteral("--launch-immediately")});
+    QVERIFY(m_launcher.waitForStarted(5000));
+
+    m_app.setProcessEnvironment(m_env);
+    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_app.start(QStringLiteral(TYPORAMA_BIN), {});
+    QVERIFY(m_app.waitForStarted(5000));
+}
+
+void TestEndToEnd::stop(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    stop(m_app);
+    stop(m_launcher);
+    stop(m_bus);
+}
+
+void TestEndToEnd::personUsesTheProgram()
+{
+    const QString catalogue = m_dir.filePath(QStringLiteral("catalogue.json"));
+    {
+        QFile f(catalogue);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonArray::fromStringList(m_catalogue)).toJson());
+    }
+    const QString sampleText = QStringLiteral("Jackdaws love my big sphinx");
+
+    QProcess driver;
+    driver.setProcessEnvironment(m_env);
+    driver.start(QStringLiteral(TYPORAMA_PYTHON),
+                 {QStringLiteral(TYPORAMA_TESTS_DIR "/e2e_drive.py"), catalogue, sampleText,
+                  qEnvironmentVariable("TYPORAMA_PDF_OUT")});
+    QVERIFY(driver.waitForFinished(120000));
+    const QByteArray err = driver.readAllStandardError();
+    QVERIFY2(driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0, err.constData());
+    const QJsonObject seen = QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
+    QVERIFY2(!seen.isEmpty(), err.constData());
+    QCOMPARE(seen.value(QStringLiteral("page1")).toArray().first().toString(), m_catalogue.first());
+    QCOMPARE(seen.value(QStringLiteral("sample_window")).toString(),
+             QStringLiteral("Sampling ") + seen.value(QStringLiteral("page2")).toArray().first().toString());
+
+    // The driver has closed the frame: the program ends by itself, and cleanly.
+    QVERIFY2(m_app.waitForFinished(15000), "the program still runs after its frame was closed");
+    QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_app.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
