@@ -5,11 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "FontSet.h"
+#include "TestSupport.h"
 #include "shell/SortedListBox.h"
 
 class TestAtspi : public QObject {
@@ -20,12 +20,8 @@ private slots:
     void screenReaderReadsThePage();
 
 private:
-    static void stop(QProcess &p);
     QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-    QProcess m_bus;
-    QProcess m_launcher;
-    QProcess m_app;
+    ProgramSession m_session;
 };
 
 void TestAtspi::initTestCase()
@@ -39,58 +35,19 @@ void TestAtspi::initTestCase()
     const QString fonts = m_dir.filePath(QStringLiteral("fontset"));
     QCOMPARE(FontSet::create(fonts, options), QString());
 
-    // A private session bus, so nothing of the machine's session is touched.
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    QVERIFY2(m_bus.waitForStarted(5000), "dbus-daemon did not start");
-    QVERIFY(m_bus.waitForReadyRead(5000));
-    const QString address = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
-    QVERIFY(!address.isEmpty());
-
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-    m_env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    m_env.insert(QStringLiteral("FONTCONFIG_FILE"), FontSet::configPath(fonts));
-    m_env.insert(QStringLiteral("HOME"), m_dir.path());
-    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral(".config")));
-    m_env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-    const QString launcher = QStandardPaths::findExecutable(
-        QStringLiteral("at-spi-bus-launcher"),
-        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
-    QVERIFY2(!launcher.isEmpty(), "at-spi-bus-launcher not found (at-spi2-core)");
-    m_launcher.setProcessEnvironment(m_env);
-    m_launcher.start(launcher, {QStringLiteral("--launch-immediately")});
-    QVERIFY(m_launcher.waitForStarted(5000));
-
-    m_app.setProcessEnvironment(m_env);
-    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start(QStringLiteral(TYPORAMA_BIN), {});
-    QVERIFY(m_app.waitForStarted(5000));
-}
-
-void TestAtspi::stop(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
+    const QString error = m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestAtspi::cleanupTestCase()
 {
-    stop(m_app);
-    stop(m_launcher);
-    stop(m_bus);
+    m_session.stop();
 }
 
 void TestAtspi::screenReaderReadsThePage()
 {
     QProcess reader;
-    reader.setProcessEnvironment(m_env);
+    reader.setProcessEnvironment(m_session.environment());
     reader.start(QStringLiteral(TYPORAMA_PYTHON),
                  {QStringLiteral(TYPORAMA_TESTS_DIR "/atspi_fontwindow.py")});
     QVERIFY(reader.waitForFinished(60000));

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "FontSet.h"
+#include "TestSupport.h"
 #include "shell/SortedListBox.h"
 
 class TestEndToEnd : public QObject {
@@ -23,13 +24,9 @@ private slots:
     void personUsesTheProgram();
 
 private:
-    static void stop(QProcess &p);
     QTemporaryDir m_dir;
     QStringList m_catalogue;
-    QProcessEnvironment m_env;
-    QProcess m_bus;
-    QProcess m_launcher;
-    QProcess m_app;
+    ProgramSession m_session;
 };
 
 void TestEndToEnd::initTestCase()
@@ -60,52 +57,13 @@ void TestEndToEnd::initTestCase()
     std::sort(m_catalogue.begin(), m_catalogue.end(), SortedListBox::lessNoCase);
     QVERIFY(m_catalogue.size() > options.names.size() / 2);
 
-    // A private session bus, so nothing of the machine's session is touched.
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    QVERIFY2(m_bus.waitForStarted(5000), "dbus-daemon did not start");
-    QVERIFY(m_bus.waitForReadyRead(5000));
-    const QString address = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
-    QVERIFY(!address.isEmpty());
-
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-    m_env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    m_env.insert(QStringLiteral("FONTCONFIG_FILE"), FontSet::configPath(fonts));
-    m_env.insert(QStringLiteral("HOME"), m_dir.path());
-    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral(".config")));
-    m_env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-    const QString launcher = QStandardPaths::findExecutable(
-        QStringLiteral("at-spi-bus-launcher"),
-        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
-    QVERIFY2(!launcher.isEmpty(), "at-spi-bus-launcher not found (at-spi2-core)");
-    m_launcher.setProcessEnvironment(m_env);
-    m_launcher.start(launcher, {QStringLiteral("--launch-immediately")});
-    QVERIFY(m_launcher.waitForStarted(5000));
-
-    m_app.setProcessEnvironment(m_env);
-    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start(QStringLiteral(TYPORAMA_BIN), {});
-    QVERIFY(m_app.waitForStarted(5000));
-}
-
-void TestEndToEnd::stop(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
+    const QString error = m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestEndToEnd::cleanupTestCase()
 {
-    stop(m_app);
-    stop(m_launcher);
-    stop(m_bus);
+    m_session.stop();
 }
 
 void TestEndToEnd::personUsesTheProgram()
@@ -119,7 +77,7 @@ void TestEndToEnd::personUsesTheProgram()
     const QString sampleText = QStringLiteral("Jackdaws love my big sphinx");
 
     QProcess driver;
-    driver.setProcessEnvironment(m_env);
+    driver.setProcessEnvironment(m_session.environment());
     driver.start(QStringLiteral(TYPORAMA_PYTHON),
                  {QStringLiteral(TYPORAMA_TESTS_DIR "/e2e_drive.py"), catalogue, sampleText,
                   qEnvironmentVariable("TYPORAMA_PDF_OUT")});
@@ -133,9 +91,9 @@ void TestEndToEnd::personUsesTheProgram()
              QStringLiteral("Sampling ") + seen.value(QStringLiteral("page2")).toArray().first().toString());
 
     // The driver has closed the frame: the program ends by itself, and cleanly.
-    QVERIFY2(m_app.waitForFinished(15000), "the program still runs after its frame was closed");
-    QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_app.exitCode(), 0);
+    QVERIFY2(m_session.program().waitForFinished(15000), "the program still runs after its frame was closed");
+    QCOMPARE(m_session.program().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_session.program().exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

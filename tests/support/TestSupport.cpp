@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "shell/Forms.h"
 #include "shell/ViewState.h"
@@ -61,4 +62,63 @@ QList<quintptr> stacking()
     for (const QString &part : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
         ids << quintptr(part.trimmed().toULongLong(nullptr, 16));
     return ids;
+}
+
+void stopProcess(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+ProgramSession::~ProgramSession()
+{
+    stop();
+}
+
+QString ProgramSession::start(const QString &program, const QString &fontsConfig, const QString &home)
+{
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+        return QStringLiteral("dbus-daemon did not start");
+    const QString address = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
+    if (address.isEmpty())
+        return QStringLiteral("dbus-daemon gave no address");
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    m_env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    m_env.insert(QStringLiteral("FONTCONFIG_FILE"), fontsConfig);
+    m_env.insert(QStringLiteral("HOME"), home);
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    m_env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const QString launcher = QStandardPaths::findExecutable(
+        QStringLiteral("at-spi-bus-launcher"), {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+    if (launcher.isEmpty())
+        return QStringLiteral("at-spi-bus-launcher not found (at-spi2-core)");
+    m_launcher.setProcessEnvironment(m_env);
+    m_launcher.start(launcher, {QStringLiteral("--launch-immediately")});
+    if (!m_launcher.waitForStarted(5000))
+        return QStringLiteral("at-spi-bus-launcher did not start");
+
+    m_app.setProcessEnvironment(m_env);
+    m_app.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_app.start(program, {});
+    if (!m_app.waitForStarted(5000))
+        return QStringLiteral("the program did not start");
+    return QString();
+}
+
+void ProgramSession::stop()
+{
+    stopProcess(m_app);
+    stopProcess(m_launcher);
+    stopProcess(m_bus);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -29,3 +31,32 @@ bool onRealWindowSystem();
 QString xprop(const QStringList &args);
 // Client window ids as the window manager stacks them, from the bottom to the top.
 QList<quintptr> stacking();
+
+// The built program on the real X display with a private D-Bus session and accessibility bus,
+// so that AT-SPI clients can read it and nothing of the machine's session is touched.
+class ProgramSession {
+public:
+    ProgramSession() = default;
+    ~ProgramSession();
+    ProgramSession(const ProgramSession &) = delete;
+    ProgramSession &operator=(const ProgramSession &) = delete;
+
+    // Starts the buses and the program on the font set whose fonts.conf is given, with `home` as
+    // its home folder. Returns an error text, or an empty one when everything runs.
+    QString start(const QString &program, const QString &fontsConfig, const QString &home);
+    // Ends the program, then the buses; only these processes, by their ids.
+    void stop();
+
+    // The environment the program runs in, for clients of its buses.
+    const QProcessEnvironment &environment() const { return m_env; }
+    QProcess &program() { return m_app; }
+
+private:
+    QProcessEnvironment m_env;
+    QProcess m_bus;
+    QProcess m_launcher;
+    QProcess m_app;
+};
+
+// Ends one process that a test started: asks first, then kills.
+void stopProcess(QProcess &p);
