@@ -13,6 +13,8 @@ import time
 
 import pyatspi
 
+from atspi_common import find
+
 
 def wait_for(what, timeout=20.0):
     end = time.monotonic() + timeout
@@ -21,22 +23,6 @@ def wait_for(what, timeout=20.0):
         if found:
             return found
         time.sleep(0.1)
-    return None
-
-
-def find(node, test, depth=0):
-    if node is None or depth > 20:
-        return None
-    try:
-        if test(node):
-            return node
-        children = list(node)
-    except Exception:
-        return None
-    for child in children:
-        hit = find(child, test, depth + 1)
-        if hit is not None:
-            return hit
     return None
 
 

@@ -19,6 +19,8 @@ import time
 
 import pyatspi
 
+from atspi_common import find
+
 STEP_TIMEOUT = 15.0
 
 
@@ -42,22 +44,6 @@ def wait_for(what, timeout=STEP_TIMEOUT):
 
 def run(*args):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=10).stdout
-
-
-def find(node, test, depth=0):
-    if node is None or depth > 20:
-        return None
-    try:
-        if test(node):
-            return node
-        children = list(node)
-    except Exception:
-        return None
-    for child in children:
-        hit = find(child, test, depth + 1)
-        if hit is not None:
-            return hit
-    return None
 
 
 def application():

@@ -42,20 +42,6 @@ double pixelSize(float points)
     return double(points) * 20.0 / Twips::perPixelY();
 }
 
-QList<int> range(int first, int last)
-{
-    QList<int> r;
-    for (int i = first; i <= last; ++i)
-        r << i;
-    return r;
-}
-
-QList<int> shownLabels()
-{
-    const std::vector<int> &v = fonts()->visibleLabels();
-    return QList<int>(v.begin(), v.end());
-}
-
 // Everything a layout decides, to compare two layouts.
 struct Pages {
     std::vector<int> first;
@@ -121,7 +107,7 @@ void verifyLayout()
 void verifyPageOne()
 {
     QVERIFY(fonts()->isShown());
-    QCOMPARE(shownLabels(), range(0, viewState.PageLastLabel[0]));
+    QCOMPARE(shownLabels(), indexRange(0, viewState.PageLastLabel[0]));
     for (int b = 0; b <= frame()->cmdPageUBound(); ++b)
         QCOMPARE(frame()->cmdPage(b)->backColor(), b == 0 ? Colors::cyan() : Colors::lightGrey());
 }
@@ -570,7 +556,7 @@ void TestDisplay::rebuildHiddenAndPaintedOnce()
     const qsizetype hidden = watch.types().indexOf(QEvent::Hide);
     QCOMPARE(watch.moments[hidden].lastLabel, before);
     QCOMPARE(watch.moments.last().lastLabel, viewState.FontTotal - 1);
-    QCOMPARE(watch.moments.last().shown, range(0, viewState.PageLastLabel[0]));
+    QCOMPARE(watch.moments.last().shown, indexRange(0, viewState.PageLastLabel[0]));
     QCOMPARE(watch.paints, 0);
     QTRY_COMPARE(watch.paints, 1);
     QTest::qWait(100);
@@ -601,7 +587,7 @@ void TestDisplay::onePage()
         QCOMPARE(f->cmdPageUBound(), 0);
         QCOMPARE(f->picTools->findChildren<GraphicalButton *>().size(), 1);
         QCOMPARE(f->cmdPage(0)->backColor(), Colors::cyan());
-        QCOMPARE(shownLabels(), range(0, viewState.FontTotal - 1));
+        QCOMPARE(shownLabels(), indexRange(0, viewState.FontTotal - 1));
     };
     verifyOnePage();
     for (QAction *command : {f->mnuViewPrintable, f->mnuEditReset, f->mnuViewNormal}) {

@@ -55,20 +55,6 @@ void relayout(float width, float height, const QStringList &extraNames = {})
     ShowPage(1);
 }
 
-QList<int> range(int first, int last)
-{
-    QList<int> r;
-    for (int i = first; i <= last; ++i)
-        r << i;
-    return r;
-}
-
-QList<int> shownLabels()
-{
-    const std::vector<int> &v = frmFonts::instance()->visibleLabels();
-    return QList<int>(v.begin(), v.end());
-}
-
 bool hasInk(const QImage &image, const QRect &rect)
 {
     const QRect r = rect & image.rect();
@@ -174,7 +160,7 @@ void TestPages::firstLayout()
     QCOMPARE(viewState.PageLastLabel, expected.pageLastLabel);
 
     // Page 1 is shown, with its button marked and the captions on the strip.
-    QCOMPARE(shownLabels(), range(0, viewState.PageLastLabel[0]));
+    QCOMPARE(shownLabels(), indexRange(0, viewState.PageLastLabel[0]));
     QCOMPARE(main->cmdPage(0)->backColor(), Colors::cyan());
     QVERIFY(main->lblViewPage->isVisible());
     QVERIFY(main->lblFontNum->isVisible());
@@ -239,7 +225,7 @@ void TestPages::showPage()
         ShowPage(page);
         const int first = viewState.PageFirstLabel[std::size_t(page - 1)];
         const int last = viewState.PageLastLabel[std::size_t(page - 1)];
-        QCOMPARE(shownLabels(), range(first, last));
+        QCOMPARE(shownLabels(), indexRange(first, last));
         for (int i = first; i <= last; ++i)
             QCOMPARE(fonts->lblFont(i).ToolTipText,
                      fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
@@ -263,7 +249,7 @@ void TestPages::pageClickFocusesFonts()
     main->setFocus();
     QVERIFY(!fonts->hasFocus());
     QTest::mouseClick(main->cmdPage(1), Qt::LeftButton);
-    QCOMPARE(shownLabels(), range(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
+    QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
     QVERIFY(!fonts->lblFont(0).Visible);
     QTRY_VERIFY(fonts->hasFocus());
 }

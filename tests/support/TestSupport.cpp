@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "fonts/frmFonts.h"
 #include "shell/Forms.h"
 #include "shell/ViewState.h"
 
@@ -121,4 +122,18 @@ void ProgramSession::stop()
     stopProcess(m_app);
     stopProcess(m_launcher);
     stopProcess(m_bus);
+}
+
+QList<int> indexRange(int first, int last)
+{
+    QList<int> r;
+    for (int i = first; i <= last; ++i)
+        r << i;
+    return r;
+}
+
+QList<int> shownLabels()
+{
+    const std::vector<int> &v = frmFonts::instance()->visibleLabels();
+    return QList<int>(v.begin(), v.end());
 }

@@ -24,6 +24,10 @@ public:
 // Clears the shared state, closes every loaded form without ending the process.
 void resetProgramState();
 
+// Label indices first..last, and the labels frmFonts shows now, for comparing pages.
+QList<int> indexRange(int first, int last);
+QList<int> shownLabels();
+
 // True when the tests run on a real X server (xcb), as test.sh provides.
 bool onRealWindowSystem();
 
