@@ -117,6 +117,11 @@ void TestSampleTopmost::staysAboveTheFrame()
     QTest::mouseClick(sample->cmdSampleAll, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(iconic(sample), 5000);
     QVERIFY(sample->windowState() & Qt::WindowMinimized);
+    // The keyboard goes back to the frame, as it does when a person minimizes a window.
+    QTRY_VERIFY_WITH_TIMEOUT(frame->isActiveWindow(), 5000);
+    QCOMPARE(xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).contains(
+                 QString::number(frame->winId(), 16)),
+             true);
 
     clickLabel0();
     QCOMPARE(frmSample::instance(), sample);
