@@ -7,7 +7,7 @@
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
 //                                             a label click, the sample text on all labels,
 //                                             Reset Labels and both display switches,
-//                                             printing a full printable page, ...
+//                                             printing the printable display's first page, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -300,42 +300,14 @@ int engineRun()
     return 0;
 }
 
-// "Print This Page" of a full printable page, to a PDF file instead of a print queue. The page is
-// set up here as the printable display lays out its first page: every label at 16 points on a
-// US Letter sheet, 720-twip margins, as many columns of the widest label as fit, each column
-// filled while a label's top is at least 720 twips above the bottom edge.
+// "Print This Page" of the printable display's first page, to a PDF file instead of a print queue.
 void printBench(Report &report)
 {
-    constexpr float kSheetWidth = 12240;
-    constexpr float kSheetHeight = 15840;
-    constexpr float kMargin = 720;
-    frmFonts *fonts = frmFonts::instance();
-    fonts->setSizeTwips(kSheetWidth, kSheetHeight);
-    for (int i = fonts->lblFontUBound(); i > 0; --i)
-        fonts->unloadLabel(i);
-    const QStringList names = frmMain::instance()->lstFonts->items();
-    const int last = int(names.size()) - 1;
-    float widest = 1;
-    for (int i = 0; i <= last; ++i) {
-        if (i > 0)
-            fonts->loadLabel(i);
-        fonts->setLabelVisible(i, false);
-        fonts->setLabelAutoSize(i, true);
-        fonts->setLabelCaption(i, names[i]);
-        fonts->setLabelFontName(i, names[i]);
-        fonts->setLabelFontSize(i, 16);
-        widest = std::max(widest, fonts->labelWidth(i));
-    }
-    const int columns = std::max(1, int((kSheetWidth - 2 * kMargin) / widest));
+    PrintableDisplay();
+    const frmFonts *fonts = frmFonts::instance();
     int onPage = 0;
-    for (int col = 0; col < columns; ++col) {
-        for (float top = kMargin; top + kMargin <= kSheetHeight && onPage <= last; ++onPage) {
-            fonts->setLabelLeft(onPage, kMargin + float(col) * (widest + kMargin));
-            fonts->setLabelTop(onPage, top);
-            fonts->setLabelVisible(onPage, true);
-            top += fonts->labelHeight(onPage);
-        }
-    }
+    for (int i = 0; i <= fonts->lblFontUBound(); ++i)
+        onPage += fonts->lblFont(i).Visible ? 1 : 0;
     QTemporaryDir folder;
     report.add("print_labels", onPage);
     report.add("print_ms", timeMs([&] {
