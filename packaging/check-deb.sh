@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # cpack -G DEB builds a package with the right control fields, the right files and exactly the
 # dependencies the program needs; unpacked (never installed on this machine), it starts.
-# Usage: check-deb.sh BUILD_DIR APP_ID VERSION
+# When every check passes, the package and its unpacked tree are left in OUT_DIR (as OUT_DIR/*.deb
+# and OUT_DIR/root) for tst_packaged, which runs them on the display.
+# Usage: check-deb.sh BUILD_DIR APP_ID VERSION OUT_DIR
 set -euo pipefail
 source "$(dirname "$0")/check-lib.sh"
-build=$1 id=$2 version=$3
+build=$1 id=$2 version=$3 out=$4
 arch=$(dpkg --print-architecture)
 
+# Nothing of an earlier run may pass for this one's package.
+rm -rf "$out"
 make_scratch
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$TMP_ROOT/pkg" >"$TMP_ROOT/cpack.log" 2>&1 \
     || { cat "$TMP_ROOT/cpack.log"; fail "cpack failed"; }
@@ -87,3 +91,8 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || { cat "$TMP_ROOT/run.log"; fail "the program ended by itself"; }
 stop
 pass "the unpacked program starts and keeps running until ended"
+
+mkdir -p "$out"
+mv "$deb" "$out/"
+mv "$TMP_ROOT/root" "$out/root"
+pass "package and unpacked tree left in $out"

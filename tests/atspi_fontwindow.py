@@ -9,29 +9,10 @@ button "2" through its accessible action, the labels of page 2. Run with Debian'
 
 import json
 import sys
-import time
 
 import pyatspi
 
-from atspi_common import find
-
-
-def wait_for(what, timeout=20.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        found = what()
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name and app.name.lower() == "typorama":
-            return app
-    return None
+from atspi_common import application, find, font_window, wait_for
 
 
 def labels(window):
@@ -50,11 +31,10 @@ def labels(window):
 
 
 def main():
-    app = wait_for(application)
+    app = wait_for(application, 20.0)
     if app is None:
         sys.exit("atspi: the program did not appear on the accessibility bus")
-    is_font_window = lambda n: n.name == "Viewing Fonts" and n.getRole() == pyatspi.ROLE_FILLER
-    window = wait_for(lambda: (lambda w: w if w is not None and w.childCount > 0 else None)(find(app, is_font_window)))
+    window = font_window(app, 20.0)
     if window is None:
         sys.exit("atspi: no font window with labels")
     page1 = labels(window)

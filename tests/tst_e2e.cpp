@@ -10,11 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
-
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "shell/SortedListBox.h"
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
@@ -44,17 +41,7 @@ void TestEndToEnd::initTestCase()
     options.names << QStringLiteral("Wide ") + QString(60, QLatin1Char('W'));
     const QString fonts = m_dir.filePath(QStringLiteral("fontset"));
     QCOMPARE(FontSet::create(fonts, options), QString());
-    // The list as fontconfig gives it to the program, in the list box's order.
-    QProcess fcList;
-    QProcessEnvironment fcEnv = QProcessEnvironment::systemEnvironment();
-    fcEnv.insert(QStringLiteral("FONTCONFIG_FILE"), FontSet::configPath(fonts));
-    fcList.setProcessEnvironment(fcEnv);
-    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
-    QVERIFY(fcList.waitForFinished(30000));
-    const QStringList families =
-        QString::fromUtf8(fcList.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    m_catalogue = QStringList(QSet<QString>(families.begin(), families.end()).values());
-    std::sort(m_catalogue.begin(), m_catalogue.end(), SortedListBox::lessNoCase);
+    m_catalogue = FontSet::families(fonts);
     QVERIFY(m_catalogue.size() > options.names.size() / 2);
 
     const QString error = m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
 #include "shell/Colors.h"
@@ -19,6 +20,14 @@
 
 class TestFrmMain : public QObject {
     Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetOptions options;
+        options.count = 30;
+        FontSet::install(options);
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -58,6 +67,7 @@ void TestFrmMain::startState()
     QCOMPARE(f->mnuFilePrint->shortcut(), QKeySequence("Ctrl+P"));
     QCOMPARE(f->mnuEditReset->shortcut(), QKeySequence("Ctrl+R"));
     QVERIFY(frmFonts::instance());
+    QCOMPARE(f->lstFonts->items(), FontSet::families(FontSet::installedFolder()));
 
     const QStringList captions {"&File", "&Edit", "&View", "&Help", "&About"};
     QStringList seen;

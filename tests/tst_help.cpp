@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "FontSet.h"
 #include "TestSupport.h"
 #include "help/frmHelp.h"
 #include "help/modHelp.h"
@@ -98,6 +99,15 @@ Q_DECLARE_METATYPE(Pick)
 
 class TestHelp : public QObject {
     Q_OBJECT
+public:
+    // Every case loads the frame, and with it the font window.
+    static void initMain()
+    {
+        FontSetOptions options;
+        options.count = 10;
+        FontSet::install(options);
+    }
+
 private slots:
     void init();
     void cleanup();

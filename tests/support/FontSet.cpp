@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include "shell/SortedListBox.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -122,6 +126,22 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
         }
     }
     return {};
+}
+
+QStringList FontSet::families(const QString &folder)
+{
+    QProcess fcList;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), configPath(folder));
+    fcList.setProcessEnvironment(env);
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    if (!fcList.waitForFinished(30000) || fcList.exitStatus() != QProcess::NormalExit || fcList.exitCode() != 0)
+        return {};
+    const QStringList listed =
+        QString::fromUtf8(fcList.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList families = QSet<QString>(listed.begin(), listed.end()).values();
+    std::sort(families.begin(), families.end(), SortedListBox::lessNoCase);
+    return families;
 }
 
 void FontSet::use(const QString &folder)

@@ -53,6 +53,10 @@ public:
     // Folder of the installed set ("" before install).
     static QString installedFolder();
 
+    // The families fontconfig lists for the set in `folder`, each once, in the order of the
+    // program's sorted font list (as the font window shows them). Empty if fc-list fails.
+    static QStringList families(const QString &folder);
+
     static QString configPath(const QString &folder);
     static QString fontsPath(const QString &folder);
 };
