@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Typorama and runs every test: installs what the tests need, starts a virtual X display
-# with a window manager and a private CUPS server with a PDF printer, runs CTest, stops them.
+# Builds Typorama and runs every test: installs what the tests need, starts two virtual X displays
+# with a window manager (96 DPI, and 144 DPI for the second end-to-end run) and a private CUPS
+# server with a PDF printer, runs CTest, stops them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/lib.sh"
@@ -19,13 +20,22 @@ cleanup() {
     stop_pid "${APP_BUS_PID:-}"
     stop_pid "${WM_PID:-}"
     stop_pid "${XVFB_PID:-}"
+    stop_pid "${WM_144_PID:-}"
+    stop_pid "${XVFB_144_PID:-}"
     stop_cups
     rm -rf "$run_dir" "$cups_dir"
 }
 trap cleanup EXIT
 
-step "Starting Xvfb and openbox"
-start_xvfb 96
+# The 144-DPI screen is 1.5 times as large in pixels, so the frame has the same size in twips.
+step "Starting Xvfb and openbox at 144 DPI"
+start_xvfb 144 2400x1500
+XVFB_144_PID=$XVFB_PID
+start_openbox
+WM_144_PID=$WM_PID
+export TYPORAMA_DISPLAY_144=$DISPLAY
+step "Starting Xvfb and openbox at 96 DPI"
+start_xvfb 96 1600x1000
 start_openbox
 step "Starting CUPS with a PDF printer as the default"
 start_cups "$cups_dir"

@@ -30,11 +30,14 @@ make_runtime_dir() {
     printf '%s\n' "$d"
 }
 
-# Starts Xvfb on a free display number; sets DISPLAY and XVFB_PID.
+# Starts Xvfb on a free display number at DPI dots per inch, the screen WIDTHxHEIGHT pixels
+# (default 1600x1000); sets DISPLAY and XVFB_PID. Toolkits take their logical DPI from the X
+# resource Xft.dpi, as a desktop session sets it, so the screen announces its DPI there too;
+# -noreset keeps that resource when the last client leaves.
 start_xvfb() {
-    local dpi=${1:-96} fdfile
+    local dpi=${1:-96} size=${2:-1600x1000} fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi "$dpi" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 1 100); do
@@ -45,6 +48,8 @@ start_xvfb() {
     [ -s "$fdfile" ] || die "Xvfb gave no display number"
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")" \
+        || die "could not set Xft.dpi on $DISPLAY"
 }
 
 # Starts openbox on $DISPLAY and waits until it manages the screen; sets WM_PID.

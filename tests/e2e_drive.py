@@ -6,12 +6,15 @@ X display, AT-SPI reads back what the windows show, xprop reads the window manag
 Usage: e2e_drive.py CATALOGUE_JSON SAMPLE_TEXT PDF_FOLDER
 CATALOGUE_JSON is a file with the family names in list order. Exits non-zero with the reason on
 stderr at the first step that does not show what a person would expect; prints one JSON document
-with what it saw on success. Every wait is bounded. Run with Debian's /usr/bin/python3
+with what it saw on success: names, and places in screen pixels as the windows report them, for
+the caller to check against the layout in twips. Every wait is bounded. Run with Debian's /usr/bin/python3
 (python3-pyatspi) on the session bus and display the program runs on.
 """
 
+import html
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -20,6 +23,47 @@ import pyatspi
 
 from atspi_common import (application, click, close_frame, fail, find, font_window, frame_spot, keys,
                           names_of, page_labels, role_named, run, stacking, wait_for, x_window)
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return [e.x, e.y, e.width, e.height]
+
+
+def client_size(xid):
+    """Width and height of an X window's client area, without the window manager's frame."""
+    out = run("xwininfo", "-id", str(xid))
+    return [int(re.search(r"Width: (\d+)", out).group(1)), int(re.search(r"Height: (\d+)", out).group(1))]
+
+
+def page_buttons(app):
+    return find_all(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name.isdigit())
+
+
+def find_all(node, test, depth=0):
+    out = []
+    if node is None or depth > 20:
+        return out
+    try:
+        if test(node):
+            out.append(node)
+        children = list(node)
+    except Exception:
+        return out
+    for child in children:
+        out += find_all(child, test, depth + 1)
+    return out
+
+
+def pdf_words(path):
+    """Words of a PDF with their boxes in points, from pdftotext -bbox."""
+    out = run("pdftotext", "-bbox", path, "-")
+    page = re.search(r'<page width="([\d.]+)" height="([\d.]+)"', out)
+    words = [{"text": html.unescape(m.group(5)),
+              "box": [float(m.group(i)) for i in range(1, 5)]}
+             for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                                  r'yMax="([\d.]+)">([^<]*)</word>', out)]
+    return {"size": [float(page.group(1)), float(page.group(2))] if page else [], "words": words}
 
 
 def pdfs(folder):
@@ -45,6 +89,9 @@ def main():
     # Page 1: the first families of the list, in list order, read top to bottom.
     page1 = page_labels(window)
     seen["page1"] = names_of(page1)
+    seen["page1_rects"] = [label["rect"] for label in page1]
+    seen["font_window"] = extents(window)
+    seen["pages"] = len(page_buttons(app))
     if names_of(page1) != catalogue[:len(page1)]:
         fail("page 1 shows %r, expected the start of %r" % (names_of(page1), catalogue))
     if len(page1) >= len(catalogue):
@@ -79,6 +126,7 @@ def main():
     if order.index(sample) < order.index(frame):
         fail("the sampling window is below the frame: %r" % order)
     seen["sample_window"] = title
+    seen["sample_client"] = client_size(sample)
 
     # Typing into the sample area, then "Sample Text with All Labels".
     sample_app_window = wait_for(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME
@@ -94,6 +142,13 @@ def main():
     click(entry)
     keys("ctrl+a", "BackSpace")
     run("xdotool", "type", "--delay", "20", sample_text)
+    # The second area lies under the first until compare mode, and counts as showing too: read the
+    # one that has the keyboard.
+    typed = wait_for(lambda: find(sample_app_window, lambda n: n.getRole() == pyatspi.ROLE_TEXT
+                                  and n.getState().contains(pyatspi.STATE_FOCUSED)
+                                  and n.queryText().getText(0, -1) == sample_text))
+    if typed is None:
+        fail("the focused sample area does not read %r over AT-SPI" % sample_text)
     sample_all = find(sample_app_window, role_named(pyatspi.ROLE_PUSH_BUTTON,
                                                     "Sample Text with All Labels"))
     if sample_all is None:
@@ -118,8 +173,11 @@ def main():
         fail("Printable Display did not switch the display (its menu item is still enabled)")
     if not wait_for(lambda: window.childCount > 0):
         fail("no labels in the printable display")
-    shown = names_of(page_labels(window))
+    printable_labels = page_labels(window)
+    shown = names_of(printable_labels)
     seen["printable"] = shown
+    seen["printable_rects"] = [label["rect"] for label in printable_labels]
+    seen["printable_window"] = extents(window)
 
     before = pdfs(pdf_folder)
     keys("ctrl+p")
@@ -142,6 +200,7 @@ def main():
         last = size
         time.sleep(0.3)
     seen["pdf_text"] = text
+    seen["pdf"] = pdf_words(path)
     for caption in set(shown):
         if caption not in text:
             fail("the printed page lacks %r: %r" % (caption, text))

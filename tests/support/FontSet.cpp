@@ -94,6 +94,8 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--color", options.color);
     if (options.fallback)
         args << QStringLiteral("--fallback");
+    if (!options.base.isEmpty())
+        args << QStringLiteral("--base") << options.base;
 
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedChannels);
