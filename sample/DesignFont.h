@@ -9,5 +9,6 @@
 // Qt never searches every installed font for a stand-in, a pause that grows with the font count.
 QFont designFont(const QString &family, qreal points, bool bold, bool italic = false);
 
-// The family shown for `family`: itself when installed, else fontconfig's match for it.
+// The family shown for `family`: itself when installed, else a face of the same widths where the
+// design's family has a known one, else fontconfig's match for it.
 QString shownFamily(const QString &family);

@@ -130,6 +130,8 @@ void frmSample::createControls()
     // Controls sit where they are put: no layout, so a resize moves nothing.
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmSampleClient"));
+    // The window's default font, for the controls that name none.
+    client->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     setCentralWidget(client);
 
     auto textBox = [client](int index, float top) {

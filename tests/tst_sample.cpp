@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -121,6 +122,8 @@ public:
         options.names = QStringList {kAlphaTwin, kAlpha, kBeta, kGamma};
         options.broken = QStringList {kBroken};
         options.vanished = QStringList {kVanished};
+        // A face of the design's sans widths, as the project's packages install one.
+        options.copies = QStringList {QStringLiteral("LiberationSans-Regular.ttf")};
         FontSet::install(options);
     }
 
@@ -130,6 +133,7 @@ private slots:
 
     void labelClickOpensWindow();
     void controls_data();
+    void captionsFitTheirButtons();
     void controls();
     void tabOrderReachesCoveredArea();
     void toggles_data();
@@ -329,11 +333,39 @@ void TestSample::controls()
         named.setPointSizeF(points);
         named.setBold(bold);
         named.setItalic(italic);
-        QCOMPARE(QFontInfo(w->font()).family(), QFontInfo(named).family());
+        // The design's bitmap sans is shown in the installed face of its widths.
+        const QString shown = face == QLatin1String("MS Sans Serif") ? QStringLiteral("Liberation Sans")
+                                                                      : QFontInfo(named).family();
+        QCOMPARE(QFontInfo(w->font()).family(), shown);
         QCOMPARE(w->font().pointSizeF(), points);
         QCOMPARE(w->font().bold(), bold);
         QCOMPARE(w->font().italic(), italic);
+    } else if (!qobject_cast<QPlainTextEdit *>(w)) {
+        QCOMPARE(w->font(), f->centralWidget()->font());
     }
+}
+
+void TestSample::captionsFitTheirButtons()
+{
+    frmSample *f = openOn(kBeta);
+    QVERIFY(f);
+    // The broad default sans is too wide for the design's buttons; the window's default font is a
+    // face with the design's widths where one is installed.
+    QCOMPARE(QFontInfo(f->centralWidget()->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(f->centralWidget()->font().pointSizeF(), 8.25);
+    auto fits = [f](const QPushButton *b) {
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        return b->fontMetrics().horizontalAdvance(b->text()) + 2 * margin <= b->width();
+    };
+    const QList<QPushButton *> buttons = f->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 10);
+    for (const QPushButton *b : buttons) {
+        if (!qobject_cast<const GraphicalButton *>(b)) // B and I: one letter, drawn by the button itself
+            QVERIFY2(fits(b), qPrintable(b->text()));
+    }
+    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+    QCOMPARE(f->cmdCompare->text(), QStringLiteral("Close Compare"));
+    QVERIFY(fits(f->cmdCompare));
 }
 
 void TestSample::tabOrderReachesCoveredArea()
