@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The whole program under hostile font sets and hostile surroundings, one row each: odd and
-// damaged fonts, no fonts and very many, frames too narrow and very wide, no printer, no browser,
-// an error log or program folder that cannot be written, no documents folder.
+// damaged fonts, no fonts and very many, frames too narrow and very wide, no printer or one that
+// never answers, no browser, an error log or program folder that cannot be written, no documents
+// folder.
 //
 // Fontconfig is read once per process, so every row runs the program in a process of its own:
 // this executable again, started with "--sweep-child STEPS". The child starts the program as
@@ -26,10 +27,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 #include "FontSet.h"
 #include "TestSupport.h"
@@ -596,6 +601,37 @@ QString run(const QString &program, const QStringList &args, int *exitCode = nul
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A socket that takes connections and never answers: a print server that has stopped working.
+class SilentServer {
+public:
+    explicit SilentServer(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (std::size_t(name.size()) >= sizeof(address.sun_path))
+            return;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (m_fd >= 0
+            && (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+                || ::listen(m_fd, 64) != 0)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~SilentServer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Q_DISABLE_COPY_MOVE(SilentServer)
+    bool isListening() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 QStringList pdfFiles()
 {
     return QDir(qEnvironmentVariable("TYPORAMA_PDF_OUT"))
@@ -771,6 +807,12 @@ void TestReliability::sweep_data()
          .steps = "printable,print,normal,close",
          .fonts = 13,
          .messages = {"print|Typorama|Printer Error"}},
+        {.name = "print server that never answers",
+         .set = "small",
+         .surroundings = "silent print server",
+         .steps = "printable,print,normal,close",
+         .fonts = 13,
+         .messages = {"print|Typorama|Printer Error"}},
         {.name = "no default printer",
          .set = "small",
          .surroundings = "no default printer",
@@ -868,6 +910,7 @@ void TestReliability::sweep()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     QStringList command {program, QString::fromLatin1(kChildFlag), steps};
+    std::optional<SilentServer> silentServer;
     const QString urlLog = row.filePath(QStringLiteral("opened.txt"));
     if (surroundings == QLatin1String("wide screen")) {
         // A screen 3,000 pixels wide: at 96 dpi the maximized frame is 45,000 twips wide.
@@ -880,6 +923,10 @@ void TestReliability::sweep()
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     } else if (surroundings == QLatin1String("no print server")) {
         env.insert(QStringLiteral("CUPS_SERVER"), row.filePath(QStringLiteral("nobody-listens.sock")));
+    } else if (surroundings == QLatin1String("silent print server")) {
+        silentServer.emplace(row.filePath(QStringLiteral("silent.sock")));
+        QVERIFY(silentServer->isListening());
+        env.insert(QStringLiteral("CUPS_SERVER"), row.filePath(QStringLiteral("silent.sock")));
     } else if (surroundings == QLatin1String("no default printer")) {
         env.insert(QStringLiteral("PRINTER"), QStringLiteral("TyporamaNoSuchQueue"));
     } else if (surroundings == QLatin1String("no browser") || surroundings == QLatin1String("browser")) {
