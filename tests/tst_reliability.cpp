@@ -632,6 +632,14 @@ private:
     int m_fd = -1;
 };
 
+// The printer writes its file as it goes; a finished PDF ends with its end-of-file mark.
+bool isCompletePdf(const QString &path)
+{
+    QFile pdf(path);
+    return pdf.open(QIODevice::ReadOnly) && pdf.size() > 16 && pdf.seek(pdf.size() - 16)
+        && pdf.read(16).trimmed().endsWith("%%EOF");
+}
+
 QStringList pdfFiles()
 {
     return QDir(qEnvironmentVariable("TYPORAMA_PDF_OUT"))
@@ -1051,7 +1059,7 @@ void TestReliability::sweep()
         log = f.readAll();
     if (surroundings == QLatin1String("read-only log")) {
         // The log is made writable again and takes the report after the old one.
-        const QString report = seen["steps"].toArray().at(2)["messages"].toArray().at(0)["text"].toString();
+        const QString report = shown.first().section(u'|', 2);
         QCOMPARE(log, oldLog + report.toLocal8Bit());
         QVERIFY(QFileInfo(errorLog).permissions() & QFile::WriteOwner);
     } else if (surroundings == QLatin1String("locked log")) {
@@ -1087,13 +1095,13 @@ void TestReliability::sweep()
             if (!pdfsBefore.contains(f))
                 added << QDir(qEnvironmentVariable("TYPORAMA_PDF_OUT")).filePath(f);
         }
-        if (!printed || !added.isEmpty())
+        if (!printed || (!added.isEmpty() && isCompletePdf(added.first())))
             break;
         QTest::qWait(100);
     } while (!deadline.hasExpired());
     QCOMPARE(added.size(), printed ? 1 : 0);
     if (printed) {
-        QTest::qWait(200); // the printer writes the file in one go, but give it a moment
+        QVERIFY2(isCompletePdf(added.first()), "the printed document never ended");
         const QString text = run(QStringLiteral("pdftotext"), {"-layout", added.first(), "-"});
         QCOMPARE(int(text.count(kSampleWord)), seen["printedLabels"].toInt());
         QCOMPARE(int(text.count(u'\f')), 1);
