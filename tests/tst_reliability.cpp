@@ -271,6 +271,20 @@ void Sweep::clickLabel()
     const QString text = label.Caption == label.FontName ? DefaultSampleText : label.Caption;
     expect(f->sampleText(0) == text, QStringLiteral("text of area 0 \"%1\"").arg(f->sampleText(0)));
     expect(!f->grab().isNull(), QStringLiteral("the sample window does not draw"));
+
+    // With the window open, every other label of a short page in turn: each face is sampled.
+    if (shown.size() > 20)
+        return;
+    const std::vector<int> others = shown;
+    for (const int i : others) {
+        const QString name = fonts->lblFont(i).FontName;
+        QTest::mouseClick(fonts, Qt::LeftButton, {}, fonts->labelRectPx(i).center());
+        expect(f->windowTitle() == QStringLiteral("Sampling ") + name && f->sampleFontName(0) == name
+                   && f->lblFontName(0)->text() == name,
+               QStringLiteral("the sample window does not show %1").arg(name));
+        expect(f->sampleText(0) == text, QStringLiteral("the text of area 0 changed"));
+        expect(!f->grab().isNull(), QStringLiteral("the sample window does not draw %1").arg(name));
+    }
 }
 
 void Sweep::sampleAll()
