@@ -22,4 +22,18 @@ Result submit(const QString &printer, const QString &pdfFile, const QString &tit
     return cupsLastError() == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED ? Result::Cancelled : Result::Failed;
 }
 
+bool serverAnswers(int msec)
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+    if (!http)
+        return false;
+    // Give up at the first wait that runs out.
+    httpSetTimeout(http, msec / 1000.0, [](http_t *, void *) { return 0; }, nullptr);
+    ipp_t *response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const bool answered = response != nullptr;
+    ippDelete(response);
+    httpClose(http);
+    return answered;
+}
+
 } // namespace CupsJob

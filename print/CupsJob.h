@@ -13,4 +13,9 @@ enum class Result { Queued, Cancelled, Failed };
 // user declined to give what the print system asked for (the password request).
 Result submit(const QString &printer, const QString &pdfFile, const QString &title);
 
+// Whether the print server answers a request within `msec` milliseconds. A server that takes
+// connections but never answers would otherwise hold the program for as long as the print system
+// waits, request after request.
+bool serverAnswers(int msec);
+
 } // namespace CupsJob

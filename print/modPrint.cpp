@@ -16,6 +16,8 @@
 namespace {
 
 const QString kDocumentTitle = QStringLiteral("Typorama");
+// How long a print server may take to answer before it counts as unavailable.
+constexpr int kServerWaitMs = 10000;
 
 // A caption is printed on one line; a line break in it becomes a space.
 QString oneLine(QString caption)
@@ -37,6 +39,8 @@ bool isComplete(const QString &path)
 // Prints the page on the system's default printer and says how it went.
 CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 {
+    if (!CupsJob::serverAnswers(kServerWaitMs))
+        return CupsJob::Result::Failed;
     // Without a default printer QPrinter would quietly write a PDF file and call that success.
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull())
