@@ -9,79 +9,22 @@ runs on. Every wait is bounded; exits non-zero with the reason on stderr.
 """
 
 import os
-import re
 import subprocess
 import sys
-import time
 
 import pyatspi
+
+# The AT-SPI and X helpers the tests drive the program with.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from atspi_common import application, click, fail, find, font_window, keys, run, wait_for, x_window  # noqa: E402
 
 # Labels worth showing in the sample window, best first; else the first label of page 1.
 PREFERRED = ["URW Bookman", "C059", "P052", "DejaVu Serif", "Liberation Serif"]
 
 
-def fail(message):
-    sys.exit("screenshots: " + message)
-
-
-def wait_for(what, timeout=30.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            found = what()
-        except Exception:  # a node can vanish while the program lays out
-            found = None
-        if found:
-            return found
-        time.sleep(0.2)
-    return None
-
-
-def run(*args):
-    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=60).stdout
-
-
-def find(node, test, depth=0):
-    if node is None or depth > 20:
-        return None
-    try:
-        if test(node):
-            return node
-        children = list(node)
-    except Exception:
-        return None
-    for child in children:
-        hit = find(child, test, depth + 1)
-        if hit is not None:
-            return hit
-    return None
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name and app.name.lower() == "typorama":
-            return app
-    return None
-
-
-def x_window(title):
-    """The managed top-level X window titled exactly TITLE, or None."""
-    found = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)],
-                           capture_output=True, text=True, timeout=10).stdout.split()
-    managed = [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+",
-                                             run("xprop", "-root", "_NET_CLIENT_LIST_STACKING"))]
-    hits = [int(w) for w in found if int(w) in managed]
-    return hits[0] if hits else None
-
-
-def click(node):
-    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    run("xdotool", "mousemove", str(e.x + min(e.width // 2, 40)), str(e.y + e.height // 2),
-        "sleep", "0.1", "click", "1")
-
-
 def shoot(tool, path, window):
-    run(tool, path, "20", str(window))
+    # The tool waits up to 20 s for the window to settle.
+    subprocess.run([tool, path, "20", str(window)], check=True, timeout=60)
     print("    wrote", path)
 
 
@@ -90,8 +33,7 @@ def main():
     app = wait_for(application, 60.0)
     if app is None:
         fail("the program did not appear on the accessibility bus")
-    window = wait_for(lambda: (lambda w: w if w is not None and w.childCount > 0 else None)(
-        find(app, lambda n: n.getRole() == pyatspi.ROLE_FILLER and n.name == "Viewing Fonts")), 60.0)
+    window = font_window(app, 60.0)
     if window is None:
         fail("no font window with labels")
     frame = wait_for(lambda: x_window("Typorama"))
@@ -116,7 +58,7 @@ def main():
     if not entry:
         fail("no sample area in the sample window")
     click(entry)
-    run("xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace")
+    keys("ctrl+a", "BackSpace")
     run("xdotool", "type", "--delay", "15", sample_text)
     # The pointer would stand in the picture.
     run("xdotool", "mousemove", "0", "0")
