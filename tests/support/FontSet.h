@@ -17,7 +17,7 @@ struct FontSetOptions {
     QStringList copies;      // installed font files (by file name) copied as they are
     QStringList color;       // families whose letters are colour glyphs (red layers)
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
-    QString base;            // the installed font file every family copies; empty: DejaVu Sans
+    QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
 
 // A font set in a folder, with a fontconfig configuration that lists only that folder and keeps its
