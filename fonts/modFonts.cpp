@@ -123,6 +123,7 @@ void CreatePageButtons()
     }
     main->cmdPage(0)->setBackColor(Colors::cyan());
     main->cmdPage(0)->show();
+    main->showPageButton(0);
     main->lblViewPage->show();
 
     main->lblFontNum->setText(QStringLiteral("There are %1 pages containing %2 installed fonts.")
@@ -149,6 +150,7 @@ void ShowPage(int pageNumber)
     const int lastButton = main->cmdPageUBound();
     for (int b = 0; b <= lastButton; ++b)
         main->cmdPage(b)->setBackColor(b == page ? Colors::cyan() : Colors::lightGrey());
+    main->showPageButton(page);
 
     for (int i = 0; i < vs.FontTotal; ++i)
         fonts->setLabelVisible(i, false);

@@ -2,6 +2,8 @@
 #include "frmMain.h"
 
 #include <QCloseEvent>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -9,6 +11,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include "fonts/frmFonts.h"
@@ -111,7 +115,14 @@ void frmMain::createControls()
     Twips::setGeometry(lstFonts, 2880, 0, 3915, 450);
     lstFonts->hide();
 
-    auto *first = new GraphicalButton(picTools);
+    // Covers the strip and moves left when the page buttons are scrolled; transparent elsewhere.
+    m_pageRow = new QWidget(picTools);
+    m_pageRow->setObjectName(QStringLiteral("pageRow"));
+    m_pageRow->setGeometry(0, 0, 0, picTools->height());
+    m_pageRow->installEventFilter(this);
+    picTools->installEventFilter(this);
+
+    auto *first = new GraphicalButton(m_pageRow);
     first->setObjectName(QStringLiteral("cmdPage"));
     first->setProperty("index", 0);
     first->setText(QStringLiteral("1"));
@@ -133,6 +144,94 @@ void frmMain::createControls()
     Twips::setGeometry(lblViewPage, 30, 30, 2010, 195);
     lblViewPage->adjustSize();
     lblViewPage->hide();
+
+    auto arrow = [this](const char *name, Qt::ArrowType type, const QString &tip, int direction) {
+        auto *b = new QToolButton(picTools);
+        b->setObjectName(QLatin1String(name));
+        b->setArrowType(type);
+        b->setToolTip(tip);
+        b->setAccessibleName(tip);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        Twips::setGeometry(b, 0, 300, 255, 255);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, direction] {
+            // A row's worth of buttons at a time, less one, so the last one seen stays in view.
+            const int step = m_cmdPage.front()->width();
+            scrollPageRow(direction * std::max(step, (pageRowRoom() / step - 1) * step));
+        });
+        return b;
+    };
+    cmdPagesBack = arrow("cmdPagesBack", Qt::LeftArrow, QStringLiteral("Earlier Pages"), -1);
+    cmdPagesOn = arrow("cmdPagesOn", Qt::RightArrow, QStringLiteral("Later Pages"), 1);
+}
+
+int frmMain::pageRowRoom() const
+{
+    return picTools->width() - (cmdPagesBack->isHidden() ? 0 : cmdPagesBack->width() + cmdPagesOn->width());
+}
+
+void frmMain::updatePageRow()
+{
+    if (!cmdPagesOn) // still making the controls
+        return;
+    const int stripWidth = picTools->width();
+    int rowRight = 0;
+    for (const GraphicalButton *b : m_cmdPage)
+        rowRight = std::max(rowRight, b->geometry().right() + 1);
+    const bool overflow = rowRight > stripWidth;
+    cmdPagesBack->setVisible(overflow);
+    cmdPagesOn->setVisible(overflow);
+    const int room = pageRowRoom();
+    // Scrolled to its end, the row keeps the design's left margin after its last button.
+    const int maxShift = overflow ? std::max(0, rowRight + m_cmdPage.front()->x() - room) : 0;
+    m_pageRowShift = std::clamp(m_pageRowShift, 0, maxShift);
+    m_pageRow->setGeometry(-m_pageRowShift, 0, std::max(rowRight, stripWidth + m_pageRowShift), picTools->height());
+    if (overflow) {
+        const int top = m_cmdPage.front()->y();
+        cmdPagesBack->move(room, top);
+        cmdPagesOn->move(room + cmdPagesBack->width(), top);
+        cmdPagesBack->setEnabled(m_pageRowShift > 0);
+        cmdPagesOn->setEnabled(m_pageRowShift < maxShift);
+        cmdPagesBack->raise();
+        cmdPagesOn->raise();
+    }
+}
+
+void frmMain::showPageButton(int index)
+{
+    const GraphicalButton *b = cmdPage(index);
+    if (!b)
+        return;
+    updatePageRow();
+    // With the design's margin before and after the button, as the row has at its ends.
+    const int room = pageRowRoom();
+    const int margin = m_cmdPage.front()->x();
+    if (b->x() - margin < m_pageRowShift)
+        m_pageRowShift = b->x() - margin;
+    else if (b->geometry().right() + 1 + margin > m_pageRowShift + room)
+        m_pageRowShift = b->geometry().right() + 1 + margin - room;
+    updatePageRow();
+}
+
+void frmMain::scrollPageRow(int px)
+{
+    m_pageRowShift += px;
+    updatePageRow();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == picTools && event->type() == QEvent::Resize) {
+        updatePageRow();
+    } else if (watched == m_pageRow && event->type() == QEvent::Wheel && !cmdPagesOn->isHidden()) {
+        // Wheel or touchpad, either axis: one notch moves one button.
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        const int notches = (std::abs(delta.x()) > std::abs(delta.y()) ? -delta.x() : -delta.y()) / 120;
+        scrollPageRow(notches * m_cmdPage.front()->width());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::createMenus()
@@ -286,7 +385,7 @@ GraphicalButton *frmMain::loadPageButton(int index)
 {
     Q_ASSERT(index == int(m_cmdPage.size()));
     GraphicalButton *proto = m_cmdPage.front();
-    auto *b = new GraphicalButton(picTools);
+    auto *b = new GraphicalButton(m_pageRow);
     b->setObjectName(proto->objectName());
     b->setProperty("index", index);
     b->setText(proto->text());
@@ -307,6 +406,7 @@ void frmMain::unloadPageButton(int index)
         return;
     delete m_cmdPage[std::size_t(index)];
     m_cmdPage.erase(m_cmdPage.begin() + index);
+    updatePageRow();
 }
 
 void frmMain::cmdPage_Click(int index)

@@ -12,6 +12,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QScrollBar;
+class QToolButton;
 class GraphicalButton;
 class SortedListBox;
 
@@ -43,6 +44,15 @@ public:
     void unloadPageButton(int index);
     void cmdPage_Click(int index);
 
+    // The page buttons stand side by side without end. Where they run past the strip's right edge,
+    // two arrow buttons there scroll the row (so does the mouse wheel over it) so that every page
+    // can be reached. Call after the buttons or the strip's width change.
+    void updatePageRow();
+    // Scrolls the row so that button `index` is in view.
+    void showPageButton(int index);
+    // Scrolls the row by `px` pixels (positive: towards the later pages).
+    void scrollPageRow(int px);
+
     // Enabled entries for the display mode: print and normal in the printable display.
     void setDisplayModeMenus(bool printable);
 
@@ -53,6 +63,8 @@ public:
     QLabel *lblFontNum = nullptr;
     QLabel *lblViewPage = nullptr;
     QMdiArea *mdiArea = nullptr;
+    QToolButton *cmdPagesBack = nullptr;
+    QToolButton *cmdPagesOn = nullptr;
 
     QMenu *mnuFile = nullptr;
     QAction *mnuFilePrint = nullptr;
@@ -72,6 +84,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Unload() override;
 
 private:
@@ -90,6 +103,10 @@ private:
     void mnuMoreProducts_Click();
 
     bool maximizedSizeSettled();
+    int pageRowRoom() const;
+
+    QWidget *m_pageRow = nullptr; // holds the page buttons; moved left to scroll them
+    int m_pageRowShift = 0;
 
     std::vector<GraphicalButton *> m_cmdPage;
     bool m_settleWaitStarted = false;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QSignalSpy>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -39,8 +41,7 @@ void unloadFontLabels()
     for (int i = 1; i < viewState.FontTotal; ++i)
         fonts->unloadLabel(i);
     frmMain *main = frmMain::instance();
-    const int last = main->cmdPageUBound();
-    for (int i = 1; i <= last; ++i)
+    for (int i = main->cmdPageUBound(); i >= 1; --i)
         main->unloadPageButton(i);
 }
 
@@ -95,6 +96,7 @@ private slots:
     void pageButtons_data();
     void pageButtons();
     void showPage();
+    void pageRowScrolls();
     void pageClickFocusesFonts();
     void sampleTextLayout();
     void preparedPagesFollowChanges();
@@ -237,6 +239,59 @@ void TestPages::showPage()
             QVERIFY2(hasInk(shot, fonts->labelRectPx(i)), qPrintable(fonts->lblFont(i).FontName));
     }
     QCOMPARE(fonts->lblFont(2).ToolTipText, main->lstFonts->List(2) + QStringLiteral(": Click to Sample"));
+}
+
+void TestPages::pageRowScrolls()
+{
+    frmMain *main = frmMain::instance();
+    // Where a button stands on the strip, in pixels.
+    auto left = [main](int i) { return main->cmdPage(i)->mapTo(main->picTools, QPoint(0, 0)).x(); };
+    auto inView = [&](int i) {
+        return left(i) >= 0 && left(i) + main->cmdPage(i)->width() <= main->cmdPagesBack->x();
+    };
+    QStringList extra;
+    for (int i = main->lstFonts->ListCount(); i < 200; ++i)
+        extra << main->lstFonts->List(0);
+    relayout(735, 735, extra); // one label a page: 200 buttons, far wider than the strip
+    const int last = viewState.LastPage;
+    QCOMPARE(last, 199);
+    QVERIFY(main->cmdPagesBack->isVisible() && main->cmdPagesOn->isVisible());
+    QCOMPARE(left(0), Twips::toPxX(60));
+    QVERIFY(!main->cmdPagesBack->isEnabled());
+    QVERIFY(!inView(last));
+
+    // The arrow brings the later buttons into view, up to the last one, and no further.
+    int clicks = 0;
+    while (main->cmdPagesOn->isEnabled() && clicks < 200) {
+        QTest::mouseClick(main->cmdPagesOn, Qt::LeftButton);
+        ++clicks;
+    }
+    QVERIFY(clicks > 1);
+    QVERIFY(inView(last));
+    QVERIFY(main->cmdPagesBack->isEnabled());
+    QTest::mouseClick(main->cmdPage(last), Qt::LeftButton);
+    QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[std::size_t(last)], viewState.PageLastLabel[std::size_t(last)]));
+    QCOMPARE(main->cmdPage(last)->backColor(), Colors::cyan());
+
+    // Showing a page brings its button into view; the wheel moves the row a button a notch.
+    ShowPage(1);
+    QCOMPARE(left(0), Twips::toPxX(60));
+    QVERIFY(!main->cmdPagesBack->isEnabled());
+    // (A wheel turned over a button reaches the row behind it; a sent event does not travel up.)
+    QWidget *row = main->cmdPage(1)->parentWidget();
+    const QPoint at = main->cmdPage(1)->geometry().center();
+    QWheelEvent wheel(QPointF(at), QPointF(row->mapToGlobal(at)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(row, &wheel);
+    QCOMPARE(left(0), Twips::toPxX(60) - 2 * main->cmdPage(0)->width());
+    ShowPage(150);
+    QVERIFY(inView(149));
+
+    // A layout whose buttons fit shows no arrows and starts the row at its margin again.
+    relayout(19200, 11000);
+    QCOMPARE(viewState.LastPage, 0);
+    QVERIFY(main->cmdPagesBack->isHidden() && main->cmdPagesOn->isHidden());
+    QCOMPARE(left(0), Twips::toPxX(60));
 }
 
 void TestPages::pageClickFocusesFonts()
