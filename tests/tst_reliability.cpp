@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <sys/socket.h>
@@ -234,8 +235,22 @@ void Sweep::turnToLastPage()
         fault(QStringLiteral("no button for the last page"));
         return;
     }
-    // Buttons stand side by side without end: with many pages the last lies beyond the strip.
-    m_seen["lastButtonInStrip"] = button->geometry().right() < main->picTools->width();
+    // With many pages the last button lies beyond the strip: the arrow at its end brings it in.
+    auto inView = [main, button] {
+        const int left = button->mapTo(main->picTools, QPoint(0, 0)).x();
+        const int end = main->cmdPagesBack->isVisible() ? main->cmdPagesBack->x() : main->picTools->width();
+        return left >= 0 && left + button->width() <= end;
+    };
+    int arrowClicks = 0;
+    while (!inView() && main->cmdPagesOn->isVisible() && main->cmdPagesOn->isEnabled() && arrowClicks < 1000) {
+        QTest::mouseClick(main->cmdPagesOn, Qt::LeftButton);
+        ++arrowClicks;
+    }
+    m_seen["arrowClicks"] = arrowClicks;
+    if (!inView()) {
+        fault(QStringLiteral("the last page's button cannot be brought into view"));
+        return;
+    }
     QTest::mouseClick(button, Qt::LeftButton);
     checkLayout(last);
 }
@@ -1033,7 +1048,7 @@ void TestReliability::sweep()
                       << "| width" << seen["innerWidth"].toDouble() << seen["narrowInnerWidth"].toDouble()
                       << "| max left" << seen["maxLeft"].toDouble() << "| clicked"
                       << seen["clicked"].toString() << seen["clickedLeft"].toDouble()
-                      << "| last button in strip" << seen["lastButtonInStrip"].toBool() << "|" << shown << "|"
+                      << "| arrow clicks to the last button" << seen["arrowClicks"].toInt() << "|" << shown << "|"
                       << timings.join(QStringLiteral(", "));
 
     QVERIFY2(seen["faults"].toArray().isEmpty(),
