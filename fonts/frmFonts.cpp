@@ -218,39 +218,39 @@ void frmFonts::measureLabels()
     }
 }
 
-// A change of caption, font or size re-sizes a self-sizing label; a shown label is repainted
-// where it was and where it now is.
-void frmFonts::setLabelCaption(int index, const QString &caption)
+template<typename Change> void frmFonts::changeLabel(int index, Change change)
 {
     FontLabel &l = label(index);
     if (l.Visible)
         repaintLabel(index);
-    l.Caption = caption;
-    m_sizeDirty[std::size_t(index)] = l.AutoSize;
+    change(l);
     if (l.Visible)
         repaintLabel(index);
+}
+
+// A change of caption, font or size re-sizes a self-sizing label.
+void frmFonts::setLabelCaption(int index, const QString &caption)
+{
+    changeLabel(index, [&](FontLabel &l) {
+        l.Caption = caption;
+        m_sizeDirty[std::size_t(index)] = l.AutoSize;
+    });
 }
 
 void frmFonts::setLabelFontName(int index, const QString &name)
 {
-    FontLabel &l = label(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.FontName = name;
-    m_sizeDirty[std::size_t(index)] = l.AutoSize;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &l) {
+        l.FontName = name;
+        m_sizeDirty[std::size_t(index)] = l.AutoSize;
+    });
 }
 
 void frmFonts::setLabelFontSize(int index, float points)
 {
-    FontLabel &l = label(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.FontSize = points;
-    m_sizeDirty[std::size_t(index)] = l.AutoSize;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &l) {
+        l.FontSize = points;
+        m_sizeDirty[std::size_t(index)] = l.AutoSize;
+    });
 }
 
 void frmFonts::setLabelAutoSize(int index, bool autoSize)
@@ -260,54 +260,32 @@ void frmFonts::setLabelAutoSize(int index, bool autoSize)
         return;
     // Switching sizing off keeps the size the label has for its current caption.
     measure(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.AutoSize = autoSize;
-    m_sizeDirty[std::size_t(index)] = autoSize;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &changed) {
+        changed.AutoSize = autoSize;
+        m_sizeDirty[std::size_t(index)] = autoSize;
+    });
 }
 
 void frmFonts::setLabelLeft(int index, float left)
 {
-    FontLabel &l = label(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.Left = left;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &l) { l.Left = left; });
 }
 
 void frmFonts::setLabelTop(int index, float top)
 {
-    FontLabel &l = label(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.Top = top;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &l) { l.Top = top; });
 }
 
 void frmFonts::setLabelWidth(int index, float width)
 {
     measure(index);
-    FontLabel &l = label(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.Width = width;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &l) { l.Width = width; });
 }
 
 void frmFonts::setLabelHeight(int index, float height)
 {
     measure(index);
-    FontLabel &l = label(index);
-    if (l.Visible)
-        repaintLabel(index);
-    l.Height = height;
-    if (l.Visible)
-        repaintLabel(index);
+    changeLabel(index, [&](FontLabel &l) { l.Height = height; });
 }
 
 void frmFonts::setLabelVisible(int index, bool visible)

@@ -92,6 +92,8 @@ private:
     // The area a label may paint on: a self-sizing label's ink can overhang its box.
     QRect paintRectPx(int index) const;
     void repaintLabel(int index);
+    // Applies `change` to the label; a shown label is repainted where it was and where it now is.
+    template<typename Change> void changeLabel(int index, Change change);
     void visibilityChanged();
     void notifyAccessibility();
 
