@@ -2,8 +2,6 @@
 #include "frmMain.h"
 
 #include <QCloseEvent>
-
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -12,8 +10,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
@@ -186,7 +186,8 @@ void frmMain::updatePageRow()
     // Scrolled to its end, the row keeps the design's left margin after its last button.
     const int maxShift = overflow ? std::max(0, rowRight + m_cmdPage.front()->x() - room) : 0;
     m_pageRowShift = std::clamp(m_pageRowShift, 0, maxShift);
-    m_pageRow->setGeometry(-m_pageRowShift, 0, std::max(rowRight, stripWidth + m_pageRowShift), picTools->height());
+    m_pageRow->setGeometry(-m_pageRowShift, 0, std::max(rowRight, stripWidth + m_pageRowShift),
+                           picTools->height());
     if (overflow) {
         const int top = m_cmdPage.front()->y();
         cmdPagesBack->move(room, top);
