@@ -16,7 +16,8 @@ import pyatspi
 
 # The AT-SPI and X helpers the tests drive the program with.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from atspi_common import application, click, fail, find, font_window, keys, run, wait_for, x_window  # noqa: E402
+from atspi_common import (click, fail, find, keys, program_and_font_window, run,  # noqa: E402
+                          wait_for, x_window)
 
 # Labels worth showing in the sample window, best first; else the first label of page 1.
 PREFERRED = ["URW Bookman", "C059", "P052", "DejaVu Serif", "Liberation Serif"]
@@ -30,12 +31,7 @@ def shoot(tool, path, window):
 
 def main():
     tool, out, sample_text = sys.argv[1], sys.argv[2], sys.argv[3]
-    app = wait_for(application, 60.0)
-    if app is None:
-        fail("the program did not appear on the accessibility bus")
-    window = font_window(app, 60.0)
-    if window is None:
-        fail("no font window with labels")
+    app, window = program_and_font_window(60.0)
     frame = wait_for(lambda: x_window("Typorama"))
     if frame is None:
         fail("no frame window titled 'Typorama'")

@@ -73,6 +73,18 @@ def font_window(app, timeout=30.0):
         find(app, is_font_window)), timeout)
 
 
+def program_and_font_window(timeout=30.0):
+    """The running program on the accessibility bus and its font window once it shows labels;
+    ends the script with the reason when either does not come within `timeout` seconds each."""
+    app = wait_for(application, timeout)
+    if app is None:
+        fail("the program did not appear on the accessibility bus")
+    window = font_window(app, timeout)
+    if window is None:
+        fail("no font window with labels")
+    return app, window
+
+
 def page_labels(window):
     out = []
     for child in window:

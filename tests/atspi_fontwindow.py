@@ -12,7 +12,7 @@ import sys
 
 import pyatspi
 
-from atspi_common import application, find, font_window, wait_for
+from atspi_common import find, program_and_font_window, wait_for
 
 
 def labels(window):
@@ -31,12 +31,7 @@ def labels(window):
 
 
 def main():
-    app = wait_for(application, 20.0)
-    if app is None:
-        sys.exit("atspi: the program did not appear on the accessibility bus")
-    window = font_window(app, 20.0)
-    if window is None:
-        sys.exit("atspi: no font window with labels")
+    app, window = program_and_font_window(20.0)
     page1 = labels(window)
 
     button = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "2")

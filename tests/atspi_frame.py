@@ -14,7 +14,7 @@ import sys
 
 import pyatspi
 
-from atspi_common import (application, close_frame, fail, font_window, page_labels, wait_for,
+from atspi_common import (close_frame, fail, page_labels, program_and_font_window, wait_for,
                           x_window)
 
 
@@ -54,12 +54,7 @@ def tool_strip(app):
 
 
 def main():
-    app = wait_for(application, 30.0)
-    if app is None:
-        fail("the program did not appear on the accessibility bus")
-    window = font_window(app)
-    if window is None:
-        fail("no font window with labels")
+    app, window = program_and_font_window()
     # The count caption is written last, when the pages are made.
     strip = wait_for(lambda: (lambda s: s if any(c.startswith("There are ") for c in s[0]) else None)(
         tool_strip(app)))

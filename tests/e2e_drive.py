@@ -21,8 +21,8 @@ import time
 
 import pyatspi
 
-from atspi_common import (application, click, close_frame, fail, find, font_window, frame_spot, keys,
-                          names_of, page_labels, role_named, run, stacking, wait_for, x_window)
+from atspi_common import (click, close_frame, fail, find, frame_spot, keys, names_of, page_labels,
+                          program_and_font_window, role_named, run, stacking, wait_for, x_window)
 
 
 def extents(node):
@@ -76,12 +76,7 @@ def main():
     pdf_folder = sys.argv[3]
     seen = {}
 
-    app = wait_for(application, 30.0)
-    if app is None:
-        fail("the program did not appear on the accessibility bus")
-    window = font_window(app)
-    if window is None:
-        fail("no font window with labels")
+    app, window = program_and_font_window()
     frame = wait_for(lambda: x_window("Typorama"))
     if frame is None:
         fail("no frame window titled 'Typorama'")
