@@ -30,6 +30,18 @@ make_runtime_dir() {
     printf '%s\n' "$d"
 }
 
+# Waits up to 5 s for a service to write FILE while it runs as PID.
+# Usage: wait_for_output FILE PID NAME MESSAGE_IF_NOTHING_COMES
+wait_for_output() {
+    local file=$1 pid=$2 name=$3 missing=$4 i
+    for i in $(seq 1 100); do
+        [ -s "$file" ] && return 0
+        kill -0 "$pid" 2>/dev/null || die "$name did not start"
+        sleep 0.05
+    done
+    die "$missing"
+}
+
 # Starts Xvfb on a free display number at DPI dots per inch, the screen WIDTHxHEIGHT pixels
 # (default 1600x1000); sets DISPLAY and XVFB_PID. Toolkits take their logical DPI from the X
 # resource Xft.dpi, as a desktop session sets it, so the screen announces its DPI there too;
@@ -39,13 +51,7 @@ start_xvfb() {
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        [ -s "$fdfile" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start"
-        sleep 0.05
-    done
-    [ -s "$fdfile" ] || die "Xvfb gave no display number"
+    wait_for_output "$fdfile" "$XVFB_PID" Xvfb "Xvfb gave no display number"
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
     xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")" \

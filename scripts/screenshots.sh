@@ -33,12 +33,7 @@ start_openbox
 step "Starting a private D-Bus session and the accessibility bus"
 dbus-daemon --session --nofork --print-address=1 >"$run_dir/bus" 2>/dev/null &
 BUS_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$run_dir/bus" ] && break
-    kill -0 "$BUS_PID" 2>/dev/null || die "dbus-daemon did not start"
-    sleep 0.05
-done
-[ -s "$run_dir/bus" ] || die "dbus-daemon gave no address"
+wait_for_output "$run_dir/bus" "$BUS_PID" dbus-daemon "dbus-daemon gave no address"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$run_dir/bus")
 unset AT_SPI_BUS_ADDRESS
 launcher=""
