@@ -453,6 +453,9 @@ void frmFonts::paintEvent(QPaintEvent *event)
     const QRect exposed = event->rect();
     FontEngine &engine = FontEngine::instance();
     const QColor ink = palette().color(QPalette::Text); // the text colour that goes with Base
+    // Label images are made in the screen's own pixels, as sharp as the rest of the desktop on a
+    // scaled screen; the labels' sizes and places stay those of the layout in twips.
+    const qreal dpr = devicePixelRatioF();
     std::vector<int> exposedLabels;
     std::vector<FontEngine::InkJob> jobs;
     for (const int i : visibleLabels()) {
@@ -460,18 +463,23 @@ void frmFonts::paintEvent(QPaintEvent *event)
             continue;
         const FontLabel &l = m_labels[std::size_t(i)];
         exposedLabels.push_back(i);
-        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr});
     }
     // Images that are not ready yet are made on every core at once, not one by one as drawn.
     engine.rasterizeAll(jobs);
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
     for (const int i : exposedLabels) {
-        const QRect r = labelRectPx(i);
+        const QRectF r(labelRectPx(i));
+        const QRectF device(r.topLeft() * dpr, r.size() * dpr);
         const FontLabel &l = m_labels[std::size_t(i)];
+        const double size = pixelSizeFor(l.FontSize) * dpr;
         if (l.AutoSize)
-            engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink);
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink);
         else if (!r.isEmpty())
-            engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink, QRectF(r));
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device);
     }
+    p.restore();
     if (m_current >= 0 && m_labels[std::size_t(m_current)].Visible) {
         const QRect mark = markRectPx(m_current);
         if (mark.intersects(exposed)) {
@@ -487,7 +495,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
         for (const int i : m_inkAhead) {
             if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
                 const FontLabel &l = m_labels[std::size_t(i)];
-                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr});
             }
         }
         m_inkAhead.clear();
