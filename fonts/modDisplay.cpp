@@ -151,8 +151,9 @@ void MoveCurrentLabel(int step)
     const ViewState &vs = viewState;
     const int pages = int(std::min(vs.PageFirstLabel.size(), vs.PageLastLabel.size()));
     int page = 0;
-    while (page < pages && !(vs.PageFirstLabel[std::size_t(page)] <= current
-                             && current <= vs.PageLastLabel[std::size_t(page)]))
+    while (page < pages
+           && !(vs.PageFirstLabel[std::size_t(page)] <= current
+                && current <= vs.PageLastLabel[std::size_t(page)]))
         ++page;
     const int next = page + (step > 0 ? 1 : -1);
     if (page >= pages || next < 0 || next >= pages || next > frmMain::load()->cmdPageUBound())

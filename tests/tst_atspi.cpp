@@ -36,7 +36,8 @@ void TestAtspi::init()
     for (int i = 0; i < 100; ++i)
         options.names << QStringLiteral("Label %1").arg(i, 3, 10, QLatin1Char('0'));
     options.names << QStringLiteral("Wide ") + QString(60, QLatin1Char('W'));
-    const QString fonts = m_dir.filePath(QStringLiteral("fontset-") + QLatin1String(QTest::currentTestFunction()));
+    const QString fonts =
+        m_dir.filePath(QStringLiteral("fontset-") + QLatin1String(QTest::currentTestFunction()));
     QCOMPARE(FontSet::create(fonts, options), QString());
 
     const QString error = m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
@@ -53,7 +54,8 @@ QJsonObject TestAtspi::runScript(const char *script)
 {
     QProcess reader;
     reader.setProcessEnvironment(m_session.environment());
-    reader.start(QStringLiteral(TYPORAMA_PYTHON), {QStringLiteral(TYPORAMA_TESTS_DIR "/") + QLatin1String(script)});
+    reader.start(QStringLiteral(TYPORAMA_PYTHON),
+                 {QStringLiteral(TYPORAMA_TESTS_DIR "/") + QLatin1String(script)});
     const bool finished = reader.waitForFinished(90000);
     const QByteArray err = reader.readAllStandardError();
     [&] {

@@ -109,7 +109,8 @@ void TestContrast::initTestCase()
     const QColor window = QApplication::palette().color(QPalette::Window);
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     QVERIFY2(window.lightness() < 96 && text.lightness() > 160,
-             qPrintable(QStringLiteral("the platform theme gave no dark palette: %1 on %2").arg(text.name(), window.name())));
+             qPrintable(QStringLiteral("the platform theme gave no dark palette: %1 on %2")
+                            .arg(text.name(), window.name())));
     resetProgramState();
     viewState.TwipsPerPixelX = 15;
     viewState.TwipsPerPixelY = 15;
@@ -175,7 +176,8 @@ void TestContrast::readable()
         const auto *button = qobject_cast<GraphicalButton *>(w);
         if (qobject_cast<QPushButton *>(w) && (!button || button->hasButtonFace())) {
             const QPalette &pal = w->palette();
-            const double ratio = contrast(pal.color(QPalette::ButtonText).rgb(), pal.color(QPalette::Button).rgb());
+            const double ratio =
+                contrast(pal.color(QPalette::ButtonText).rgb(), pal.color(QPalette::Button).rgb());
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1 : 1").arg(ratio, 0, 'f', 2)));
             return;
         }

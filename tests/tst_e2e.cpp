@@ -35,13 +35,14 @@ constexpr float kSheetWidth = 12240; // printable display: US Letter in twips
 constexpr float kSheetHeight = 15840;
 constexpr float kSampleHeight = 25 * 16; // a label holding the sample text, at 16 points
 
-// The page split must be the same at every screen, but the frame's inner height is not quite the same
-// in twips: openbox's title bar keeps its pixels and the menu bar rounds differently, so the font
-// window is 13800 twips high at 96 DPI, 13860 at 144, 13920 at 144 scaled and 13845 at 2x (whose
-// screen is a little less than twice as high for it). The families copy DejaVu Serif Bold, whose line is 282 twips high at
-// 12 points at both DPIs (282.19 and 281.88 before rounding, so every top moves by the same whole
-// 282 twips): a column holds 47 labels for any height from 13692 to 13973 twips, 50 twips or more
-// clear of all four; with one column a page (the wide label) that is a page.
+// The page split must be the same at every screen, but the frame's inner height is not quite the
+// same in twips: openbox's title bar keeps its pixels and the menu bar rounds differently, so the
+// font window is 13800 twips high at 96 DPI, 13860 at 144, 13920 at 144 scaled and 13845 at 2x
+// (whose screen is a little less than twice as high for it). The families copy DejaVu Serif Bold,
+// whose line is 282 twips high at 12 points at both DPIs (282.19 and 281.88 before rounding, so
+// every top moves by the same whole 282 twips): a column holds 47 labels for any height from 13692
+// to 13973 twips, 50 twips or more clear of all four; with one column a page (the wide label) that
+// is a page.
 const QString kFixtureFace = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
 constexpr int kPageOneLabels = 47;
 
@@ -217,8 +218,10 @@ void TestEndToEnd::checkScreenScale(const QJsonObject &seen)
     QVERIFY2(std::abs(seenClient.width() - expected.width()) <= slack
                  && std::abs(seenClient.height() - expected.height()) <= slack,
              qPrintable(QStringLiteral("sample window's client %1 x %2, expected %3 x %4")
-                            .arg(seenClient.width()).arg(seenClient.height())
-                            .arg(expected.width()).arg(expected.height())));
+                            .arg(seenClient.width())
+                            .arg(seenClient.height())
+                            .arg(expected.width())
+                            .arg(expected.height())));
     const QRect window = rectOf(seen.value(QStringLiteral("font_window")));
     const QRect first = rectOf(seen.value(QStringLiteral("page1_rects")).toArray().first());
     QCOMPARE(first.topLeft() - window.topLeft(), QPoint(1, 1) * roundHalfEven(kMargin / m_twipsPerPixel));

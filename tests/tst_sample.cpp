@@ -393,13 +393,15 @@ void TestSample::tabOrder()
 
     // Tab walks the controls in their tab order and comes round again; while txtSample(0) covers
     // area 1, the controls under it take no focus (typed text would land where nobody sees it).
-    QList<QWidget *> order {f->txtSample(0), f->cmbFontSize,   f->cmdClearAll(0), f->cmdSampleAll, f->cmdABC(0),
-                            f->cmdBold(0),   f->cmdItalic(0),  f->txtSample(1),   f->cmdCompare,   f->cmdABC(1),
-                            f->cmdClearAll(1), f->cmdItalic(1), f->cmdBold(1),   f->cmbFonts,     f->txtSample(0)};
+    QList<QWidget *> order {f->txtSample(0), f->cmbFontSize, f->cmdClearAll(0), f->cmdSampleAll,
+                            f->cmdABC(0),    f->cmdBold(0),  f->cmdItalic(0),   f->txtSample(1),
+                            f->cmdCompare,   f->cmdABC(1),   f->cmdClearAll(1), f->cmdItalic(1),
+                            f->cmdBold(1),   f->cmbFonts,    f->txtSample(0)};
     if (!compare) {
-        for (QWidget *covered : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmdABC(1)),
-                                 static_cast<QWidget *>(f->cmdClearAll(1)), static_cast<QWidget *>(f->cmdItalic(1)),
-                                 static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmbFonts)})
+        for (QWidget *covered :
+             {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmdABC(1)),
+              static_cast<QWidget *>(f->cmdClearAll(1)), static_cast<QWidget *>(f->cmdItalic(1)),
+              static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmbFonts)})
             order.removeAll(covered);
     }
     QTRY_COMPARE(QApplication::focusWidget(), f->txtSample(0));
@@ -477,7 +479,8 @@ void TestSample::longNamesFit()
 {
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    const QString longName = QStringLiteral("Extraordinarily Long Display Family Name With Many Words Condensed");
+    const QString longName =
+        QStringLiteral("Extraordinarily Long Display Family Name With Many Words Condensed");
     f->setFontNameCaption(0, longName);
     QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
     const QList<std::pair<QLabel *, QWidget *>> rows {{f->lblFontName(0), f->cmdBold(0)},

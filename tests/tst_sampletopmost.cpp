@@ -36,7 +36,8 @@ bool isAbove(const QWidget *upper, const QWidget *lower)
 quintptr activeWindow()
 {
     const QString out = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-    return quintptr(out.section(QLatin1Char('#'), 1).trimmed().section(QLatin1Char(','), 0, 0).toULongLong(nullptr, 16));
+    return quintptr(
+        out.section(QLatin1Char('#'), 1).trimmed().section(QLatin1Char(','), 0, 0).toULongLong(nullptr, 16));
 }
 
 bool iconic(const QWidget *w)
@@ -179,10 +180,12 @@ void TestSampleTopmost::messageBoxesComeAboveIt()
     bool keyboard = false;
     QTimer::singleShot(0, this, [&] {
         QMessageBox *box = nullptr;
-        shown = QTest::qWaitFor([&] {
-            box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            return box && box->isVisible();
-        }, 5000);
+        shown = QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return box && box->isVisible();
+            },
+            5000);
         if (shown) {
             above = QTest::qWaitFor([&] { return isAbove(box, sample); }, 5000);
             keyboard = QTest::qWaitFor([&] { return activeWindow() == box->winId(); }, 5000);

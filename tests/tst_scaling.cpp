@@ -70,7 +70,8 @@ void TestScaling::labelsAtTheScreensPixels()
     for (int y = 0; y + 1 < shot.height(); y += 2) {
         for (int x = 0; x + 1 < shot.width(); x += 2) {
             const QRgb a = shot.pixel(x, y);
-            const bool uniform = shot.pixel(x + 1, y) == a && shot.pixel(x, y + 1) == a && shot.pixel(x + 1, y + 1) == a;
+            const bool uniform =
+                shot.pixel(x + 1, y) == a && shot.pixel(x, y + 1) == a && shot.pixel(x + 1, y + 1) == a;
             if (qGray(a) < 200 || !uniform)
                 ++inked;
             if (!uniform)
@@ -78,7 +79,8 @@ void TestScaling::labelsAtTheScreensPixels()
         }
     }
     QVERIFY2(inked > 20, "no ink in label 0");
-    QVERIFY2(detailed * 2 > inked, qPrintable(QStringLiteral("%1 of %2 inked blocks have detail").arg(detailed).arg(inked)));
+    QVERIFY2(detailed * 2 > inked,
+             qPrintable(QStringLiteral("%1 of %2 inked blocks have detail").arg(detailed).arg(inked)));
     resetProgramState();
 }
 
