@@ -313,7 +313,7 @@ void TestPages::pageClickFocusesFonts()
 }
 
 // Keyboard use of the labels: the current label, marked, moves in list order and on to the pages
-// next to it; Enter and Space act as a click; the Part's scrolling keys keep their meaning.
+// next to it; Enter and Space act as a click; the scrolling keys keep their meaning.
 void TestPages::keyboardCurrentLabel()
 {
     frmMain *main = frmMain::instance();
