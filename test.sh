@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Typorama and runs every test: installs what the tests need, starts two virtual X displays
-# with a window manager (96 DPI, and 144 DPI for the second end-to-end run) and a private CUPS
-# server with a PDF printer, runs CTest, stops them.
+# Builds Typorama and runs every test: installs what the tests need, starts three virtual X displays
+# with a window manager (96 DPI; 144 DPI, and 96 DPI twice as large for a screen scaled 2x, for the
+# other end-to-end runs) and a private CUPS server with a PDF printer, runs CTest, stops them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/lib.sh"
@@ -22,6 +22,8 @@ cleanup() {
     stop_pid "${XVFB_PID:-}"
     stop_pid "${WM_144_PID:-}"
     stop_pid "${XVFB_144_PID:-}"
+    stop_pid "${WM_2X_PID:-}"
+    stop_pid "${XVFB_2X_PID:-}"
     stop_cups
     rm -rf "$run_dir" "$cups_dir"
 }
@@ -34,6 +36,14 @@ XVFB_144_PID=$XVFB_PID
 start_openbox
 WM_144_PID=$WM_PID
 export TYPORAMA_DISPLAY_144=$DISPLAY
+# The program scales this one by 2 (QT_SCALE_FACTOR): in its own pixels it is about the 96-DPI
+# screen (see tst_e2e for its height).
+step "Starting Xvfb and openbox at 96 DPI for a 2x scale"
+start_xvfb 96 3200x1984
+XVFB_2X_PID=$XVFB_PID
+start_openbox
+WM_2X_PID=$WM_PID
+export TYPORAMA_DISPLAY_2X=$DISPLAY
 step "Starting Xvfb and openbox at 96 DPI"
 start_xvfb 96 1600x1000
 start_openbox

@@ -47,6 +47,13 @@ public:
         return i >= 0 ? fonts()->accessibleLabel(i) : nullptr;
     }
 
+    // With the focus, the keyboard's current label is what has it.
+    QAccessibleInterface *focusChild() const override
+    {
+        const int current = fonts()->currentLabel();
+        return fonts()->hasFocus() && current >= 0 ? fonts()->accessibleLabel(current) : nullptr;
+    }
+
     static int labelIndexOf(const QAccessibleInterface *c);
 
 private:
@@ -115,6 +122,8 @@ public:
             return s;
         }
         s.readOnly = true;
+        s.focusable = true;
+        s.focused = m_fonts->hasFocus() && m_fonts->currentLabel() == m_index;
         if (!m_fonts->isVisible()) {
             s.invisible = true;
         } else if (!m_fonts->visibleRegion().intersects(m_fonts->labelRectPx(m_index))) {

@@ -293,6 +293,8 @@ void frmFonts::setLabelVisible(int index, bool visible)
     FontLabel &l = label(index);
     if (l.Visible == visible)
         return;
+    if (!visible && index == m_current)
+        setCurrentLabel(-1);
     l.Visible = visible;
     repaintLabel(index);
     visibilityChanged();
@@ -329,15 +331,60 @@ QRect frmFonts::paintRectPx(int index) const
     return QRect(r.topLeft(), QSize(qMax(r.width(), 1), h)).adjusted(-h / 2, -h / 4, h / 2, h / 4);
 }
 
+QRect frmFonts::markRectPx(int index) const
+{
+    return labelRectPx(index).adjusted(-3, -2, 3, 2);
+}
+
 void frmFonts::repaintLabel(int index)
 {
     if (isVisible())
-        update(paintRectPx(index));
+        update(index == m_current ? paintRectPx(index).united(markRectPx(index)) : paintRectPx(index));
+}
+
+void frmFonts::setCurrentLabel(int index)
+{
+    if (index >= 0 && !(isLabelLoaded(index) && m_labels[std::size_t(index)].Visible))
+        return;
+    if (index == m_current)
+        return;
+    const int old = m_current;
+    m_current = index;
+    if (old >= 0 && isVisible())
+        update(paintRectPx(old).united(markRectPx(old)));
+    if (index >= 0)
+        repaintLabel(index);
+    if (hasFocus())
+        notifyFocusedLabel();
+    emit currentLabelChanged(index);
+}
+
+// Screen readers follow the focus to the label itself, not only to this window.
+void frmFonts::notifyFocusedLabel()
+{
+    if (!QAccessible::isActive() || m_current < 0)
+        return;
+    if (QAccessibleInterface *label = accessibleLabel(m_current)) {
+        QAccessibleEvent focus(label, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void frmFonts::visibilityChanged()
 {
     m_visibleDirty = true;
+    // With the focus here, a page that comes into view has its first label marked at once.
+    if (m_current < 0 && hasFocus() && !m_markPending) {
+        m_markPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_markPending = false;
+                if (m_current < 0 && hasFocus() && !visibleLabels().empty())
+                    setCurrentLabel(visibleLabels().front());
+            },
+            Qt::QueuedConnection);
+    }
     if (QAccessible::isActive() && !m_accessibilityNotePending) {
         m_accessibilityNotePending = true;
         QMetaObject::invokeMethod(this, &frmFonts::notifyAccessibility, Qt::QueuedConnection);
@@ -405,7 +452,10 @@ void frmFonts::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const QRect exposed = event->rect();
     FontEngine &engine = FontEngine::instance();
-    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor ink = palette().color(QPalette::Text); // the text colour that goes with Base
+    // Label images are made in the screen's own pixels, as sharp as the rest of the desktop on a
+    // scaled screen; the labels' sizes and places stay those of the layout in twips.
+    const qreal dpr = devicePixelRatioF();
     std::vector<int> exposedLabels;
     std::vector<FontEngine::InkJob> jobs;
     for (const int i : visibleLabels()) {
@@ -413,17 +463,30 @@ void frmFonts::paintEvent(QPaintEvent *event)
             continue;
         const FontLabel &l = m_labels[std::size_t(i)];
         exposedLabels.push_back(i);
-        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr});
     }
     // Images that are not ready yet are made on every core at once, not one by one as drawn.
     engine.rasterizeAll(jobs);
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
     for (const int i : exposedLabels) {
-        const QRect r = labelRectPx(i);
+        const QRectF r(labelRectPx(i));
+        const QRectF device(r.topLeft() * dpr, r.size() * dpr);
         const FontLabel &l = m_labels[std::size_t(i)];
+        const double size = pixelSizeFor(l.FontSize) * dpr;
         if (l.AutoSize)
-            engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink);
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink);
         else if (!r.isEmpty())
-            engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink, QRectF(r));
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device);
+    }
+    p.restore();
+    if (m_current >= 0 && m_labels[std::size_t(m_current)].Visible) {
+        const QRect mark = markRectPx(m_current);
+        if (mark.intersects(exposed)) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(mark).adjusted(1, 1, -1, -1));
+        }
     }
     if (m_inkAheadDue) {
         m_inkAheadDue = false;
@@ -432,7 +495,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
         for (const int i : m_inkAhead) {
             if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
                 const FontLabel &l = m_labels[std::size_t(i)];
-                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr});
             }
         }
         m_inkAhead.clear();
@@ -462,7 +525,59 @@ void frmFonts::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    const std::vector<int> &shown = visibleLabels();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveCurrentLabel(-1);
+        break;
+    case Qt::Key_Right:
+        MoveCurrentLabel(1);
+        break;
+    case Qt::Key_Home:
+        if (!shown.empty())
+            setCurrentLabel(shown.front());
+        break;
+    case Qt::Key_End:
+        if (!shown.empty())
+            setCurrentLabel(shown.back());
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_current >= 0)
+            clickLabel(m_current);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+// The window sits in a sub-window of the frame, in which Tab would go round this one window: it goes
+// on in the frame's Tab order instead, to the page buttons.
+bool frmFonts::focusNextPrevChild(bool next)
+{
+    QWidget *w = this;
+    for (;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == this)
+            return true;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && w->window() == window()
+            && !w->isAncestorOf(this) && !w->focusProxy()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+void frmFonts::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_current < 0 && !visibleLabels().empty())
+        setCurrentLabel(visibleLabels().front());
+    // After the toolkit's own note that this window has the focus.
+    QMetaObject::invokeMethod(this, &frmFonts::notifyFocusedLabel, Qt::QueuedConnection);
 }
 
 bool frmFonts::event(QEvent *event)

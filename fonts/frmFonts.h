@@ -63,8 +63,15 @@ public:
     int labelAt(const QPoint &pos) const;
     // The label's rectangle in pixels of this window.
     QRect labelRectPx(int index) const;
-    // What a click on the label does (mouse, or the press action of assistive technology).
+    // What a click on the label does (mouse, the keyboard, or the press action of assistive technology).
     void clickLabel(int index);
+
+    // The keyboard's current label, marked by a focus frame: the index of a shown label, or -1.
+    // Enter or Space act on it as a click; the arrow keys Left and Right, Home and End move it.
+    int currentLabel() const { return m_current; }
+    // Marks label `index` (a shown label, or -1 for none), tells assistive technology when this
+    // window has the focus, and emits currentLabelChanged.
+    void setCurrentLabel(int index);
 
     // Has the font engine rasterize these labels ahead, in this order, on a thread of its own, once
     // this window has painted what is on view (so that the work does not slow that paint). Replaces
@@ -76,12 +83,15 @@ public:
 
 signals:
     void labelClicked(int index);
+    void currentLabelChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent *event) override;
 
 private:
@@ -91,6 +101,9 @@ private:
     FontLabel &label(int index);
     // The area a label may paint on: a self-sizing label's ink can overhang its box.
     QRect paintRectPx(int index) const;
+    // The focus frame around the current label.
+    QRect markRectPx(int index) const;
+    void notifyFocusedLabel();
     void repaintLabel(int index);
     // Applies `change` to the label; a shown label is repainted where it was and where it now is.
     template<typename Change> void changeLabel(int index, Change change);
@@ -108,6 +121,8 @@ private:
     mutable std::vector<int> m_visible;
     mutable bool m_visibleDirty = true;
     int m_pressed = -1;
+    int m_current = -1;
+    bool m_markPending = false;
     bool m_accessibilityNotePending = false;
     std::vector<int> m_inkAhead; // labels to rasterize ahead after the next paint
     bool m_inkAheadDue = false;

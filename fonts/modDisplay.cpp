@@ -130,6 +130,40 @@ void frmFonts_KeyDown(int keyCode)
     ScrollFontsView();
 }
 
+void MoveCurrentLabel(int step)
+{
+    frmFonts *fonts = frmFonts::instance();
+    if (!fonts || fonts->visibleLabels().empty())
+        return;
+    const std::vector<int> &shown = fonts->visibleLabels();
+    const int current = fonts->currentLabel();
+    const auto at = std::find(shown.begin(), shown.end(), current);
+    if (at == shown.end()) {
+        fonts->setCurrentLabel(step > 0 ? shown.front() : shown.back());
+        return;
+    }
+    const auto pos = (at - shown.begin()) + step;
+    if (pos >= 0 && pos < std::ptrdiff_t(shown.size())) {
+        fonts->setCurrentLabel(shown[std::size_t(pos)]);
+        return;
+    }
+    // Past the page's end: the neighbouring page, if there is one, from its near end.
+    const ViewState &vs = viewState;
+    const int pages = int(std::min(vs.PageFirstLabel.size(), vs.PageLastLabel.size()));
+    int page = 0;
+    while (page < pages
+           && !(vs.PageFirstLabel[std::size_t(page)] <= current
+                && current <= vs.PageLastLabel[std::size_t(page)]))
+        ++page;
+    const int next = page + (step > 0 ? 1 : -1);
+    if (page >= pages || next < 0 || next >= pages || next > frmMain::load()->cmdPageUBound())
+        return;
+    ShowPage(next + 1);
+    const std::vector<int> &now = fonts->visibleLabels();
+    if (!now.empty())
+        fonts->setCurrentLabel(step > 0 ? now.front() : now.back());
+}
+
 void ResetLabels()
 {
     frmFonts *fonts = frmFonts::load();

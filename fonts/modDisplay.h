@@ -26,5 +26,10 @@ inline constexpr int kVkPageDown = 34;
 inline constexpr int kVkUp = 38;
 inline constexpr int kVkDown = 40;
 
+// Moves the font window's current label by `step` labels in list order (1 or -1); past the first or
+// last label of the page shown it goes on to the neighbouring page. Without a current label it
+// takes the first (or last) label shown.
+void MoveCurrentLabel(int step);
+
 // New scroll value for a key at value v, or -1 for a key that does not scroll.
 int KeyScrollValue(int keyCode, int v);

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 
 #include "sample/DesignFont.h"
 #include "sample/modSampling.h"
@@ -31,6 +33,8 @@ constexpr float kClientHeight = 6960;
 constexpr float kSingleHeight = 5595;
 constexpr float kCompareHeight = 2535;
 constexpr float kLoadPointSize = 24;
+// Least room between a face name and the control after it in its row.
+constexpr float kNameGap = 60;
 
 const QString kSingleCaption = QStringLiteral("Compare with Another Font");
 const QString kCompareCaption = QStringLiteral("Close Compare");
@@ -83,6 +87,22 @@ void setAutoSizeCaption(QLabel *label, const QString &caption)
     label->adjustSize();
 }
 
+// A face name sizes itself to the name up to the room before the next control of its row; a
+// longer one is cut there with an ellipsis, and its tool tip gives it whole.
+class FontNameLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 } // namespace
 
 frmSample *frmSample::load()
@@ -108,8 +128,11 @@ frmSample::frmSample()
     // Sizable, with a minimize button but no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The light grey is fixed, so is the black on it: a dark desktop palette must not put its light
+    // text there. Controls with colours of their own (text boxes, buttons) follow the desktop.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Colors::lightGrey());
+    pal.setColor(QPalette::WindowText, Colors::black());
     setPalette(pal);
     setAutoFillBackground(true);
     createControls();
@@ -199,8 +222,13 @@ void frmSample::createControls()
     lblSample = makeAutoSizeLabel(client, "lblSample", QStringLiteral("Enter Text Below"), 180, 180, 1755, 240,
                                   labelFont);
     for (int i = 0; i < 2; ++i) {
-        QLabel *l = makeAutoSizeLabel(client, "lblFontName", QStringLiteral("lblFontName"), 180, i == 0 ? 840 : 3900,
-                                      1335, 240, labelFont);
+        auto *l = new FontNameLabel(QStringLiteral("lblFontName"), client);
+        l->setObjectName(QStringLiteral("lblFontName"));
+        l->setFont(labelFont);
+        Twips::setGeometry(l, 180, i == 0 ? 840 : 3900, 1335, 240);
+        // Up to the bold button in area 0's row, up to the face list in area 1's.
+        l->setMaximumWidth(Twips::toPxX((i == 0 ? 5700 : 2820) - 180 - kNameGap));
+        l->adjustSize();
         l->setProperty("index", i);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, Colors::blue());
@@ -213,6 +241,29 @@ void frmSample::createControls()
 
     // Area 1 lies under txtSample(0) until compare mode shortens it.
     m_txtSample[0]->raise();
+
+    // Names for assistive technology where the control shows no caption of its own.
+    m_txtSample[0]->setAccessibleName(QStringLiteral("Sample text"));
+    m_txtSample[1]->setAccessibleName(QStringLiteral("Second sample text"));
+    for (const auto &[box, name] : {std::pair {cmbFontSize, QStringLiteral("Font size")},
+                                    std::pair {cmbFonts, QStringLiteral("Font")}}) {
+        box->setAccessibleName(name);
+        box->lineEdit()->setAccessibleName(name);
+    }
+    // Where a box reads its entry as its name (AT-SPI), the caption beside it labels it.
+    lblFontSize->setBuddy(cmbFontSize);
+
+    // The controls that txtSample(0) covers in single mode, with the focus they take when seen.
+    for (QWidget *w : {static_cast<QWidget *>(m_txtSample[1]), static_cast<QWidget *>(m_cmdABC[1]),
+                       static_cast<QWidget *>(m_cmdClearAll[1]), static_cast<QWidget *>(m_cmdItalic[1]),
+                       static_cast<QWidget *>(m_cmdBold[1]), static_cast<QWidget *>(cmbFonts)}) {
+        QList<QWidget *> all = w->findChildren<QWidget *>();
+        all.prepend(w);
+        for (QWidget *c : all) {
+            if (c->focusPolicy() != Qt::NoFocus)
+                m_coveredFocus.push_back({c, c->focusPolicy()});
+        }
+    }
 
     for (int i = 0; i < 2; ++i) {
         m_txtSample[std::size_t(i)]->installEventFilter(this);
@@ -254,8 +305,21 @@ void frmSample::centreOnScreen()
     const QScreen *s = frame ? frame->screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
+    // By the outer frame, as the user sees the window; the frame is known once the window manager
+    // has framed the window (see event()), until then the client area stands for it.
     const QRect screenRect = s->geometry();
-    move(screenRect.center() - QPoint(width() / 2, height() / 2));
+    const QSize outer = frameGeometry().size();
+    move(screenRect.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+bool frmSample::event(QEvent *event)
+{
+    if (m_centreOnFrame && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()
+        && frameGeometry().size() != size()) {
+        m_centreOnFrame = false;
+        centreOnScreen();
+    }
+    return QMainWindow::event(event);
 }
 
 void frmSample::Form_Load()
@@ -272,7 +336,15 @@ void frmSample::Form_Load()
     setSampleFontSize(0, kLoadPointSize);
     setSampleFontSize(1, kLoadPointSize);
     Twips::setHeight(m_txtSample[0], kSingleHeight);
+    setArea1Seen(false);
     LoadComboFonts();
+}
+
+// The covered area takes no focus: Tab would otherwise put typed text where nobody sees it.
+void frmSample::setArea1Seen(bool seen)
+{
+    for (const auto &[w, policy] : m_coveredFocus)
+        w->setFocusPolicy(seen ? policy : Qt::NoFocus);
 }
 
 void frmSample::LoadComboFonts()
@@ -372,6 +444,7 @@ void frmSample::setSampleText(int index, const QString &text)
 void frmSample::setFontNameCaption(int index, const QString &caption)
 {
     setAutoSizeCaption(lblFontName(index), caption);
+    lblFontName(index)->setToolTip(caption);
 }
 
 void frmSample::setCmbFontsListIndex(int index)
@@ -458,12 +531,14 @@ void frmSample::cmdCompare_Click()
         colourToggle(cmdBold(1), viewState.SampleBold[1]);
         colourToggle(cmdItalic(1), viewState.SampleItalic[1]);
         Twips::setHeight(txtSample(0), kCompareHeight);
-        setAutoSizeCaption(lblFontName(1), lblFontName(0)->text());
+        setArea1Seen(true);
+        setFontNameCaption(1, lblFontName(0)->text());
         txtSample(1)->setFocus(Qt::OtherFocusReason);
     } else {
         cmdCompare->setText(kSingleCaption);
         Twips::setHeight(txtSample(0), kSingleHeight);
         txtSample(0)->setFocus(Qt::OtherFocusReason);
+        setArea1Seen(false);
     }
 }
 

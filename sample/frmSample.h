@@ -4,6 +4,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "shell/Forms.h"
 
@@ -78,6 +80,7 @@ protected:
     void Form_Unload() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     frmSample();
@@ -86,6 +89,7 @@ private:
     void createMenus();
     void setTabOrder();
     void centreOnScreen();
+    void setArea1Seen(bool seen);
 
     std::array<QPlainTextEdit *, 2> m_txtSample {};
     std::array<GraphicalButton *, 2> m_cmdBold {};
@@ -93,4 +97,6 @@ private:
     std::array<QPushButton *, 2> m_cmdABC {};
     std::array<QPushButton *, 2> m_cmdClearAll {};
     std::array<QLabel *, 2> m_lblFontName {};
+    std::vector<std::pair<QWidget *, Qt::FocusPolicy>> m_coveredFocus;
+    bool m_centreOnFrame = true; // until the window manager's frame is known
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Forms.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -23,11 +24,26 @@ std::function<void()> &endHook()
     return h;
 }
 
+// The help window is a plain widget of its own: assistive technology reads it as the window it is,
+// where the toolkit would give it the role of a filler pane. (frmFonts, a plain widget too, is a
+// pane inside the frame and has its own reading.)
+QAccessibleInterface *plainWindowFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("frmHelp") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+}
+
 } // namespace
 
 Form::Form(QWidget *self)
     : m_self(self)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(plainWindowFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     loaded().push_back(this);
 }
 

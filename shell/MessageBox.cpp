@@ -3,12 +3,23 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace {
 MsgHook &hook()
 {
     static MsgHook h;
     return h;
+}
+
+// A shown, not minimized window of the program that stays above the others (the sample window).
+QWidget *shownTopmostWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return w;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -21,7 +32,15 @@ MsgResult MsgBox(const QString &text, const QString &title, MsgButtons buttons, 
 {
     if (hook())
         return hook()(MsgRequest {text, title, buttons, icon});
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    QWidget *parent = QApplication::activeWindow();
+    QWidget *topmost = shownTopmostWindow();
+    if (!parent)
+        parent = topmost;
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    // A modal box under a window that stays on top would hide while it holds all input: it goes
+    // into the same band, and takes the keyboard as any newly opened box does.
+    if (topmost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
     return MsgResult::Ok;
 }

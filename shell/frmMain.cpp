@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,7 +128,9 @@ void frmMain::createControls()
     first->setProperty("index", 0);
     first->setText(QStringLiteral("1"));
     first->setBackColor(Colors::lightGrey());
-    first->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab after the labels; Space or Enter turns the page.
+    first->setFocusPolicy(Qt::TabFocus);
+    first->setAutoDefault(true);
     Twips::setGeometry(first, 60, 300, 315, 255);
     first->hide();
     connect(first, &QPushButton::clicked, this, [this] { cmdPage_Click(0); });
@@ -164,6 +167,11 @@ void frmMain::createControls()
     };
     cmdPagesBack = arrow("cmdPagesBack", Qt::LeftArrow, QStringLiteral("Earlier Pages"), -1);
     cmdPagesOn = arrow("cmdPagesOn", Qt::RightArrow, QStringLiteral("Later Pages"), 1);
+    // A page button that takes the keyboard focus is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->parentWidget() == m_pageRow)
+            showPageButton(now->property("index").toInt());
+    });
 }
 
 int frmMain::pageRowRoom() const
@@ -292,6 +300,7 @@ void frmMain::Form_Load()
     viewState.LabelFontSize = 12;
     setDisplayModeMenus(false);
     frmFonts::load()->Show();
+    QWidget::setTabOrder(frmFonts::instance(), m_cmdPage.front());
     m_loading = false;
 }
 
@@ -392,11 +401,13 @@ GraphicalButton *frmMain::loadPageButton(int index)
     b->setText(proto->text());
     b->setBackColor(proto->backColor());
     b->setFocusPolicy(proto->focusPolicy());
+    b->setAutoDefault(proto->autoDefault());
     b->setFont(proto->font());
     const QRectF g = Twips::geometry(proto);
     Twips::setGeometry(b, float(g.left()), float(g.top()), float(g.width()), float(g.height()));
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, index] { cmdPage_Click(index); });
+    QWidget::setTabOrder(m_cmdPage.back(), b);
     m_cmdPage.push_back(b);
     return b;
 }

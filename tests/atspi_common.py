@@ -97,11 +97,32 @@ def names_of(labels):
     return [label["name"] for label in labels]
 
 
+_scales = {}
+
+
+def screen_scale(node):
+    """Screen pixels per AT-SPI pixel for NODE's window: on a screen the user scales, the toolkit
+    reports places in its own unscaled pixels. Read from the window's width both ways."""
+    top = node
+    while top.parent is not None and top.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        top = top.parent
+    title = top.name
+    if title not in _scales:
+        xid = x_window(title)
+        width = top.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+        if xid is None or width <= 0:
+            return 1.0
+        screen_width = int(re.search(r"Width: (\d+)", run("xwininfo", "-id", str(xid))).group(1))
+        _scales[title] = round(screen_width / width, 2)
+    return _scales[title]
+
+
 def centre(node):
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if e.width <= 0 or e.height <= 0:
         fail("%r has no area on screen" % node.name)
-    return e.x + e.width // 2, e.y + e.height // 2
+    scale = screen_scale(node)
+    return round((e.x + e.width / 2) * scale), round((e.y + e.height / 2) * scale)
 
 
 def click(node):

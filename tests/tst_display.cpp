@@ -363,8 +363,9 @@ void TestDisplay::keyScrolling_data()
     QTest::newRow("up at 200") << 200 << QList<int> {Qt::Key_Up} << Qt::KeyboardModifiers() << 0;
     QTest::newRow("shift is ignored")
         << 0 << QList<int> {Qt::Key_Down} << Qt::KeyboardModifiers(Qt::ShiftModifier) << 360;
-    QTest::newRow("other keys are ignored")
-        << 3960 << QList<int> {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Space, Qt::Key_A}
+    // Home, End and Left move the keyboard's current label (Space acts on it: tst_pages), not the page.
+    QTest::newRow("other keys do not scroll")
+        << 3960 << QList<int> {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_A}
         << Qt::KeyboardModifiers() << 3960;
 }
 

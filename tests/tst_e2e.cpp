@@ -2,9 +2,11 @@
 // The built program used as a person would: it runs on the real display with a window manager,
 // a driver clicks and types through the X server and reads the windows back over AT-SPI, and a
 // page is printed on the PDF printer. Closing the frame must end the program.
-// The same session runs at 96 DPI and at 144 DPI (TYPORAMA_RUN, on the display named by
-// TYPORAMA_DISPLAY_144): the program's twips follow the screen, so what it lays out and prints
-// must be the same in twips at both.
+// The same session runs at 96 DPI, at 144 DPI (TYPORAMA_RUN, on the display named by
+// TYPORAMA_DISPLAY_144) with the toolkit's scaling off as the tests set it, at 144 DPI with the
+// toolkit's default scaling (1.5 from the desktop's DPI), and on a screen the user scales 2x
+// (QT_SCALE_FACTOR, on the display of TYPORAMA_DISPLAY_2X, 96 DPI and twice the size): the program's
+// twips follow the screen, so what it lays out and prints must be the same in twips at all four.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,12 +35,14 @@ constexpr float kSheetWidth = 12240; // printable display: US Letter in twips
 constexpr float kSheetHeight = 15840;
 constexpr float kSampleHeight = 25 * 16; // a label holding the sample text, at 16 points
 
-// The page split must be the same at both DPIs, but the frame's inner height is not quite the same
-// in twips: openbox's title bar keeps its pixels and the menu bar rounds differently, so the font
-// window is 13800 twips high at 96 DPI and 13860 at 144. The families copy DejaVu Serif Bold, whose
-// line is 282 twips high at 12 points at both DPIs (282.19 and 281.88 before rounding, so every top
-// moves by the same whole 282 twips): a column holds 47 labels for any height from 13692 to 13973
-// twips, more than 100 twips clear of both; with one column a page (the wide label) that is a page.
+// The page split must be the same at every screen, but the frame's inner height is not quite the
+// same in twips: openbox's title bar keeps its pixels and the menu bar rounds differently, so the
+// font window is 13800 twips high at 96 DPI, 13860 at 144, 13920 at 144 scaled and 13845 at 2x
+// (whose screen is a little less than twice as high for it). The families copy DejaVu Serif Bold,
+// whose line is 282 twips high at 12 points at both DPIs (282.19 and 281.88 before rounding, so
+// every top moves by the same whole 282 twips): a column holds 47 labels for any height from 13692
+// to 13973 twips, 50 twips or more clear of all four; with one column a page (the wide label) that
+// is a page.
 const QString kFixtureFace = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
 constexpr int kPageOneLabels = 47;
 
@@ -99,6 +103,9 @@ private:
     void checkPrintedPage(const QJsonObject &seen);
 
     int m_dpi = 96;
+    // Screen pixels per pixel of the program: the user's scale factor. The program's twips are per
+    // pixel of its own; AT-SPI reports places in those pixels too, the window system in screen pixels.
+    double m_scale = 1;
     float m_twipsPerPixel = 15;
     QTemporaryDir m_dir;
     QStringList m_catalogue;
@@ -110,13 +117,27 @@ void TestEndToEnd::initTestCase()
     QVERIFY(m_dir.isValid());
     if (qEnvironmentVariableIsEmpty("TYPORAMA_PDF_OUT") || qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         QSKIP("needs the PDF printer that test.sh starts (CUPS_SERVER, TYPORAMA_PDF_OUT)");
-    m_dpi = qEnvironmentVariableIsEmpty("TYPORAMA_RUN") ? 96 : qEnvironmentVariableIntValue("TYPORAMA_RUN");
-    QVERIFY2(m_dpi == 96 || m_dpi == 144, "TYPORAMA_RUN names the screen's DPI: 96 or 144");
+    const QByteArray run = qEnvironmentVariableIsEmpty("TYPORAMA_RUN") ? "96" : qgetenv("TYPORAMA_RUN");
+    QVERIFY2(run == "96" || run == "144" || run == "144scaled" || run == "2x",
+             "TYPORAMA_RUN names the screen: 96, 144, 144scaled or 2x");
+    QByteArray display = run.toUpper();
+    if (run == "2x") {
+        m_scale = 2;
+        // The user's scale factor, and no setting of the tests' own that would turn scaling off.
+        qputenv("QT_SCALE_FACTOR", "2");
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    } else if (run == "144scaled") {
+        m_scale = 1.5; // the desktop's 144 DPI over the toolkit's 96
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        display = "144";
+    } else {
+        m_dpi = run.toInt();
+    }
     m_twipsPerPixel = 1440.0F / float(m_dpi);
-    if (m_dpi != 96) {
-        const QByteArray display = qgetenv("TYPORAMA_DISPLAY_" + QByteArray::number(m_dpi));
+    if (run != "96") {
+        display = qgetenv("TYPORAMA_DISPLAY_" + display);
         if (display.isEmpty())
-            QSKIP("needs the 144-DPI display that test.sh starts (TYPORAMA_DISPLAY_144)");
+            QSKIP("needs the displays that test.sh starts (TYPORAMA_DISPLAY_144, TYPORAMA_DISPLAY_2X)");
         qputenv("DISPLAY", display); // for the program and the driver
     }
     for (const char *tool : {"xdotool", "xprop", "xwininfo", "pdftotext", "dbus-daemon", "fc-list"})
@@ -184,12 +205,23 @@ void TestEndToEnd::personUsesTheProgram()
 }
 
 // Twips per pixel follow the screen: the sample window's client area, 8910 x 6960 twips, and the
-// first column's left, 360 twips into the font window, come out in this screen's pixels.
+// first column's left, 360 twips into the font window, come out in this screen's pixels (scaled by
+// the scale factor on the screen itself; at a fractional factor the toolkit rounds the window's
+// edges to screen pixels, so its size may be one pixel off).
 void TestEndToEnd::checkScreenScale(const QJsonObject &seen)
 {
     const QJsonArray client = seen.value(QStringLiteral("sample_client")).toArray();
-    QCOMPARE(QSize(client.at(0).toInt(), client.at(1).toInt()),
-             QSize(roundHalfEven(8910 / m_twipsPerPixel), roundHalfEven(6960 / m_twipsPerPixel)));
+    const QSize seenClient(client.at(0).toInt(), client.at(1).toInt());
+    const QSize expected =
+        QSize(roundHalfEven(8910 / m_twipsPerPixel), roundHalfEven(6960 / m_twipsPerPixel)) * m_scale;
+    const int slack = m_scale == std::floor(m_scale) ? 0 : 1;
+    QVERIFY2(std::abs(seenClient.width() - expected.width()) <= slack
+                 && std::abs(seenClient.height() - expected.height()) <= slack,
+             qPrintable(QStringLiteral("sample window's client %1 x %2, expected %3 x %4")
+                            .arg(seenClient.width())
+                            .arg(seenClient.height())
+                            .arg(expected.width())
+                            .arg(expected.height())));
     const QRect window = rectOf(seen.value(QStringLiteral("font_window")));
     const QRect first = rectOf(seen.value(QStringLiteral("page1_rects")).toArray().first());
     QCOMPARE(first.topLeft() - window.topLeft(), QPoint(1, 1) * roundHalfEven(kMargin / m_twipsPerPixel));

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -98,6 +99,8 @@ private slots:
     void showPage();
     void pageRowScrolls();
     void pageClickFocusesFonts();
+    void keyboardCurrentLabel();
+    void keyboardPageButtons();
     void sampleTextLayout();
     void preparedPagesFollowChanges();
     void accessibleChildren();
@@ -307,6 +310,115 @@ void TestPages::pageClickFocusesFonts()
     QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
     QVERIFY(!fonts->lblFont(0).Visible);
     QTRY_VERIFY(fonts->hasFocus());
+}
+
+// Keyboard use of the labels: the current label, marked, moves in list order and on to the pages
+// next to it; Enter and Space act as a click; the scrolling keys keep their meaning.
+void TestPages::keyboardCurrentLabel()
+{
+    frmMain *main = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    relayout(2500, 1300);
+    QVERIFY(viewState.LastPage >= 1);
+    const int first0 = viewState.PageFirstLabel[0];
+    const int last0 = viewState.PageLastLabel[0];
+    const int first1 = viewState.PageFirstLabel[1];
+    QVERIFY2(last0 > first0, "page 1 should hold several labels");
+    main->activateWindow();
+    fonts->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(fonts->hasFocus());
+    QTRY_COMPARE(fonts->currentLabel(), first0); // with the focus, the page's first label is marked
+
+    QSignalSpy changed(fonts, &frmFonts::currentLabelChanged);
+    QTest::keyClick(fonts, Qt::Key_Right);
+    QCOMPARE(fonts->currentLabel(), first0 + 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.last().at(0).toInt(), first0 + 1);
+    QTest::keyClick(fonts, Qt::Key_End);
+    QCOMPARE(fonts->currentLabel(), last0);
+
+    // The mark: a frame in the highlight colour around the label, in the picture on screen.
+    const QRect r = fonts->labelRectPx(last0);
+    const QImage shot = fonts->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(r.left() - 2, r.center().y())), fonts->palette().color(QPalette::Highlight));
+    QCOMPARE(QColor(shot.pixel(r.right() + 2, r.center().y())), fonts->palette().color(QPalette::Highlight));
+
+    // Past the page's last label to the next page, and back.
+    QTest::keyClick(fonts, Qt::Key_Right);
+    QCOMPARE(shownLabels(), indexRange(first1, viewState.PageLastLabel[1]));
+    QCOMPARE(fonts->currentLabel(), first1);
+    QVERIFY(main->cmdPage(1)->backColor() == Colors::cyan());
+    QTest::keyClick(fonts, Qt::Key_Left);
+    QCOMPARE(shownLabels(), indexRange(first0, last0));
+    QCOMPARE(fonts->currentLabel(), last0);
+    QTest::keyClick(fonts, Qt::Key_Home);
+    QCOMPARE(fonts->currentLabel(), first0);
+    QTest::keyClick(fonts, Qt::Key_Left); // before the first page: nothing to go to
+    QCOMPARE(fonts->currentLabel(), first0);
+
+    // Up and Down still scroll the window.
+    QTest::keyClick(fonts, Qt::Key_Down);
+    QCOMPARE(main->VScroll1->value(), 360);
+    QCOMPARE(fonts->currentLabel(), first0);
+    QTest::keyClick(fonts, Qt::Key_Up);
+    QCOMPARE(main->VScroll1->value(), 0);
+
+    // The last page's last label is the end.
+    ShowPage(viewState.LastPage + 1);
+    QCOMPARE(fonts->currentLabel(), -1); // its label went out of view
+    QTest::keyClick(fonts, Qt::Key_End);
+    QTest::keyClick(fonts, Qt::Key_Right);
+    QCOMPARE(fonts->currentLabel(), viewState.FontTotal - 1);
+
+    // Only a shown label can be marked.
+    fonts->setCurrentLabel(first0);
+    QCOMPARE(fonts->currentLabel(), viewState.FontTotal - 1);
+    fonts->setCurrentLabel(-1);
+    QCOMPARE(fonts->currentLabel(), -1);
+
+    // Enter and Space do what a click does.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        fonts->setCurrentLabel(viewState.FontTotal - 1);
+        QSignalSpy clicked(fonts, &frmFonts::labelClicked);
+        QTest::keyClick(fonts, key);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().at(0).toInt(), viewState.FontTotal - 1);
+        QVERIFY(frmSample::instance());
+        QCOMPARE(frmSample::instance()->sampleFontName(0), fonts->lblFont(viewState.FontTotal - 1).FontName);
+        main->activateWindow();
+        fonts->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// Tab goes on from the labels to the page buttons; Space or Enter there turns the page.
+void TestPages::keyboardPageButtons()
+{
+    frmMain *main = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    relayout(735, 735); // one label a page
+    QVERIFY(viewState.LastPage >= 2);
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    fonts->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(fonts->hasFocus());
+    QTest::keyClick(fonts, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), main->cmdPage(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), main->cmdPage(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
+    QTRY_VERIFY(fonts->hasFocus()); // as after a click
+    QCOMPARE(fonts->currentLabel(), viewState.PageFirstLabel[1]);
+    QTest::keyClick(fonts, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), main->cmdPage(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[2], viewState.PageLastLabel[2]));
+    // Shift+Tab from the labels goes back to the buttons too.
+    QTRY_VERIFY(fonts->hasFocus());
+    QTest::keyClick(fonts, Qt::Key_Backtab);
+    QVERIFY(qobject_cast<GraphicalButton *>(QApplication::focusWidget()));
 }
 
 void TestPages::sampleTextLayout()

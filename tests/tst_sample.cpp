@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sample window and sampling from the font labels, on real widgets.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -135,7 +136,11 @@ private slots:
     void controls_data();
     void captionsFitTheirButtons();
     void controls();
-    void tabOrderReachesCoveredArea();
+    void tabOrder_data();
+    void tabOrder();
+    void accessibleNames_data();
+    void accessibleNames();
+    void longNamesFit();
     void toggles_data();
     void toggles();
     void alphabetTwice();
@@ -368,16 +373,37 @@ void TestSample::captionsFitTheirButtons()
     QVERIFY(fits(f->cmdCompare));
 }
 
-void TestSample::tabOrderReachesCoveredArea()
+void TestSample::tabOrder_data()
 {
+    QTest::addColumn<bool>("compare");
+    QTest::newRow("single mode: the covered area is passed by") << false;
+    QTest::newRow("compare mode: every control") << true;
+}
+
+void TestSample::tabOrder()
+{
+    QFETCH(bool, compare);
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
+    if (compare) {
+        QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+        f->txtSample(0)->setFocus(Qt::OtherFocusReason);
+    }
     f->setSampleFontName(1, kGamma);
 
-    // Tab walks the controls in their tab order, covered ones included, and comes round again.
-    const QList<QWidget *> order {f->txtSample(0), f->cmbFontSize,   f->cmdClearAll(0), f->cmdSampleAll, f->cmdABC(0),
-                                  f->cmdBold(0),   f->cmdItalic(0),  f->txtSample(1),   f->cmdCompare,   f->cmdABC(1),
-                                  f->cmdClearAll(1), f->cmdItalic(1), f->cmdBold(1),   f->cmbFonts,     f->txtSample(0)};
+    // Tab walks the controls in their tab order and comes round again; while txtSample(0) covers
+    // area 1, the controls under it take no focus (typed text would land where nobody sees it).
+    QList<QWidget *> order {f->txtSample(0), f->cmbFontSize, f->cmdClearAll(0), f->cmdSampleAll,
+                            f->cmdABC(0),    f->cmdBold(0),  f->cmdItalic(0),   f->txtSample(1),
+                            f->cmdCompare,   f->cmdABC(1),   f->cmdClearAll(1), f->cmdItalic(1),
+                            f->cmdBold(1),   f->cmbFonts,    f->txtSample(0)};
+    if (!compare) {
+        for (QWidget *covered :
+             {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmdABC(1)),
+              static_cast<QWidget *>(f->cmdClearAll(1)), static_cast<QWidget *>(f->cmdItalic(1)),
+              static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmbFonts)})
+            order.removeAll(covered);
+    }
     QTRY_COMPARE(QApplication::focusWidget(), f->txtSample(0));
     for (int i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -385,14 +411,91 @@ void TestSample::tabOrderReachesCoveredArea()
         QVERIFY2(now == order[i] || (now && now->focusProxy() == order[i]) || order[i]->isAncestorOf(now),
                  qPrintable(QString("step %1: %2").arg(i).arg(now ? now->objectName() : "none")));
         if (order[i] == f->txtSample(1)) {
-            // Unseen, yet the target of the next label click.
-            QVERIFY(coveredByArea0(f, f->txtSample(1)));
             QCOMPARE(viewState.SampleTarget, 1);
             QCOMPARE(f->windowTitle(), expectedCaption(kGamma));
         }
     }
     QCOMPARE(viewState.SampleTarget, 0);
     QCOMPARE(f->windowTitle(), expectedCaption(kBeta));
+
+    // Leaving compare mode covers area 1 again, and Tab passes it by again.
+    if (compare) {
+        QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != f->txtSample(1));
+            QVERIFY(!f->cmbFonts->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+}
+
+void TestSample::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("txtSample(0)") << "txtSample" << 0 << "Sample text";
+    QTest::newRow("txtSample(1)") << "txtSample" << 1 << "Second sample text";
+    QTest::newRow("cmbFontSize") << "cmbFontSize" << -1 << "Font size";
+    QTest::newRow("cmbFonts") << "cmbFonts" << -1 << "Font";
+    QTest::newRow("cmdBold(0)") << "cmdBold" << 0 << "B";
+    QTest::newRow("cmdClearAll(1)") << "cmdClearAll" << 1 << "Clear Text";
+}
+
+// What a screen reader names each control: its caption, else its purpose; an editable box's edit
+// field, which has the focus while the box is used, as its box. (The box itself reads its current
+// entry as its name on this desktop, as the toolkit does.) And no control that takes the focus
+// goes without a name.
+void TestSample::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, expected);
+    frmSample *f = openOn(kBeta);
+    QVERIFY(f);
+    QTest::mouseClick(f->cmdCompare, Qt::LeftButton); // every control takes the focus
+    QWidget *w = nullptr;
+    for (QWidget *c : f->findChildren<QWidget *>(name)) {
+        if (index < 0 || c->property("index").toInt() == index)
+            w = c;
+    }
+    QVERIFY(w);
+    auto *box = qobject_cast<QComboBox *>(w);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box ? box->lineEdit() : w);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), expected);
+    for (QWidget *c : f->findChildren<QWidget *>()) {
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isVisibleTo(f)) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(), qPrintable(c->objectName()));
+        }
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(f)->role(), QAccessible::Window);
+}
+
+// A long face name is cut at the control after it in its row, never drawn over it; its tool tip,
+// and what it reads to a screen reader, is the whole name.
+void TestSample::longNamesFit()
+{
+    frmSample *f = openOn(kBeta);
+    QVERIFY(f);
+    const QString longName =
+        QStringLiteral("Extraordinarily Long Display Family Name With Many Words Condensed");
+    f->setFontNameCaption(0, longName);
+    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+    const QList<std::pair<QLabel *, QWidget *>> rows {{f->lblFontName(0), f->cmdBold(0)},
+                                                      {f->lblFontName(1), f->cmbFonts}};
+    for (const auto &[label, next] : rows) {
+        QCOMPARE(label->text(), longName);
+        QCOMPARE(label->toolTip(), longName);
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), longName);
+        QVERIFY2(label->geometry().right() < next->geometry().left(), qPrintable(next->objectName()));
+        QVERIFY(label->width() > label->fontMetrics().horizontalAdvance(QStringLiteral("Extraordinarily")));
+    }
+    // A short name keeps its own width.
+    f->setFontNameCaption(1, kBeta);
+    QCOMPARE(f->lblFontName(1)->width(), f->lblFontName(1)->sizeHint().width());
+    QCOMPARE(f->lblFontName(1)->toolTip(), kBeta);
 }
 
 void TestSample::toggles_data()

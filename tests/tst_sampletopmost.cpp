@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The sample window under a real window manager (Xvfb + openbox): it stays above the frame,
-// "Sample Text with All Labels" minimizes it and the next label click brings it back on top.
+// "Sample Text with All Labels" minimizes it and the next label click brings it back on top; a
+// message box, wherever it is asked from, comes above it and takes the keyboard.
+#include <QAction>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -9,6 +12,7 @@
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
 #include "sample/frmSample.h"
+#include "shell/MessageBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -26,6 +30,14 @@ bool isAbove(const QWidget *upper, const QWidget *lower)
     const qsizetype u = ids.indexOf(upper->winId());
     const qsizetype l = ids.indexOf(lower->winId());
     return u >= 0 && l >= 0 && u > l;
+}
+
+// The client window that has the keyboard, as the window manager tells it.
+quintptr activeWindow()
+{
+    const QString out = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    return quintptr(
+        out.section(QLatin1Char('#'), 1).trimmed().section(QLatin1Char(','), 0, 0).toULongLong(nullptr, 16));
 }
 
 bool iconic(const QWidget *w)
@@ -59,6 +71,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void staysAboveTheFrame();
+    void messageBoxesComeAboveIt_data();
+    void messageBoxesComeAboveIt();
 };
 
 void TestSampleTopmost::initTestCase()
@@ -103,9 +117,12 @@ void TestSampleTopmost::staysAboveTheFrame()
     QVERIFY(decorations & kDecorMinimize);
     QVERIFY(!(decorations & kDecorMaximize));
 
-    // Centred on the screen, up to the window manager's decorations.
+    // Centred on the screen by its outer frame, title bar and borders included, as the user sees it.
+    QTRY_VERIFY_WITH_TIMEOUT(sample->frameGeometry().size() != sample->size(), 5000);
     const QPoint offCentre = sample->frameGeometry().center() - sample->screen()->geometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 40, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (sample->frameGeometry().center() - sample->screen()->geometry().center()).manhattanLength() <= 1,
+        qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())), 5000);
 
     // The user goes back to the frame: the sample window stays above it.
     frame->raise();
@@ -129,6 +146,62 @@ void TestSampleTopmost::staysAboveTheFrame()
     QTRY_VERIFY_WITH_TIMEOUT(sample->isVisible() && !(sample->windowState() & Qt::WindowMinimized), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(isAbove(sample, frame), 5000);
     QVERIFY(windowProperty(sample, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+}
+
+void TestSampleTopmost::messageBoxesComeAboveIt_data()
+{
+    QTest::addColumn<bool>("fromSample");
+    QTest::addColumn<bool>("version"); // the menu command; else a message asked for directly
+    QTest::newRow("Software Version, frame active") << false << true;
+    QTest::newRow("Software Version, sample window active") << true << true;
+    QTest::newRow("Printer Error, sample window active") << true << false;
+}
+
+void TestSampleTopmost::messageBoxesComeAboveIt()
+{
+    QFETCH(bool, fromSample);
+    QFETCH(bool, version);
+    frmMain *frame = frmMain::load();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QTRY_VERIFY_WITH_TIMEOUT(frame->firstLayoutDone(), 5000);
+    if (!frmSample::instance())
+        clickLabel0();
+    frmSample *sample = frmSample::instance();
+    QVERIFY(sample);
+    QVERIFY(QTest::qWaitForWindowExposed(sample));
+    QWidget *asker = fromSample ? static_cast<QWidget *>(sample) : frame;
+    asker->raise();
+    asker->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(asker->isActiveWindow(), 5000);
+
+    bool shown = false;
+    bool above = false;
+    bool keyboard = false;
+    QTimer::singleShot(0, this, [&] {
+        QMessageBox *box = nullptr;
+        shown = QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return box && box->isVisible();
+            },
+            5000);
+        if (shown) {
+            above = QTest::qWaitFor([&] { return isAbove(box, sample); }, 5000);
+            keyboard = QTest::qWaitFor([&] { return activeWindow() == box->winId(); }, 5000);
+        }
+        // Whatever came up is closed, so that the test goes on.
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    if (version)
+        frame->mnuHelpVersion->trigger();
+    else
+        MsgBox(QStringLiteral("Printer Error"));
+    QVERIFY2(shown, "no message box came up");
+    QVERIFY2(above, "the message box is under the sample window");
+    QVERIFY2(keyboard, "the message box does not have the keyboard");
+    QVERIFY(sample->isVisible());
 }
 
 QTEST_MAIN(TestSampleTopmost)
