@@ -259,7 +259,10 @@ Fehlerbeschreibung: %4<byte value="xd"/>
     </message>
     <message numerus="yes">
         <source>There are %n pages containing %1 installed fonts.</source>
-        <translation><numerusform>Es gibt %n Seite mit %1 installierten Schriften.</numerusform><numerusform>Es gibt %n Seiten mit %1 installierten Schriften.</numerusform></translation>
+        <translation>
+            <numerusform>Es gibt %n Seite mit %1 installierten Schriften.</numerusform>
+            <numerusform>Es gibt %n Seiten mit %1 installierten Schriften.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
