@@ -63,7 +63,7 @@ frmFonts::frmFonts()
 {
     installFontsAccessibleFactory();
     setObjectName(QStringLiteral("frmFonts"));
-    setWindowTitle(QStringLiteral("Viewing Fonts"));
+    setWindowTitle(tr("Viewing Fonts"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);

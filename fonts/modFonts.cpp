@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modFonts.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -126,8 +127,10 @@ void CreatePageButtons()
     main->showPageButton(0);
     main->lblViewPage->show();
 
-    main->lblFontNum->setText(QStringLiteral("There are %1 pages containing %2 installed fonts.")
-                                  .arg(vs.LastPage + 1)
+    const int pageCount = vs.LastPage + 1;
+    main->lblFontNum->setText(QCoreApplication::translate("modFonts",
+                                                          "There are %n pages containing %1 installed fonts.",
+                                                          nullptr, pageCount)
                                   .arg(FontEngine::instance().screenFontCount()));
     main->lblFontNum->adjustSize();
     Twips::setLeft(main->lblFontNum, Twips::width(main->picTools) / 2 - Twips::width(main->lblFontNum) / 2);
@@ -157,7 +160,9 @@ void ShowPage(int pageNumber)
     const int first = vs.PageFirstLabel[std::size_t(page)];
     const int last = vs.PageLastLabel[std::size_t(page)];
     for (int i = first; i <= last; ++i)
-        fonts->setLabelToolTip(i, fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
+        fonts->setLabelToolTip(
+            i,
+            QCoreApplication::translate("modFonts", "%1: Click to Sample").arg(fonts->lblFont(i).FontName));
     for (int i = first; i <= last; ++i)
         fonts->setLabelVisible(i, true);
     g_shownPage = page;

@@ -38,13 +38,13 @@ frmHelp::frmHelp()
     , Form(this)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Help Contents: Typorama"));
+    setWindowTitle(tr("Help Contents: Typorama"));
     setWindowIcon(Icons::helpIcon());
     // Sizable, but no layout: the controls keep their places whatever the size. No move():
     // the window system chooses where the window first appears.
     resize(Twips::toPxX(kClientWidth), Twips::toPxY(kClientHeight));
 
-    lblTopic = new QLabel(QStringLiteral("Select a Topic Below"), this);
+    lblTopic = new QLabel(tr("Select a Topic Below"), this);
     lblTopic->setObjectName(QStringLiteral("lblTopic"));
     Twips::setGeometry(lblTopic, 240, 180, 2655, 195);
 

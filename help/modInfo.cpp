@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modInfo.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -23,7 +24,7 @@ void openSitePage(const QString &page)
     const QString address = sitePageAddress(page);
     // No browser or no handler for the address must not pass unnoticed.
     if (!QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)))
-        MsgBox(QStringLiteral("Could not connect to the link ") + address + QLatin1Char('.'));
+        MsgBox(QCoreApplication::translate("modInfo", "Could not connect to the link %1.").arg(address));
 }
 
 } // namespace
@@ -39,8 +40,11 @@ void ShowHelpContents()
 
 void ShowSoftwareVersion()
 {
-    MsgBox(kAppTitle + QStringLiteral("\r\nVersion ") + QString::number(TYPORAMA_VERSION_MAJOR) + QLatin1Char('.')
-           + QString::number(TYPORAMA_VERSION_MINOR) + QLatin1Char('.') + QString::number(TYPORAMA_VERSION_PATCH));
+    MsgBox(QCoreApplication::translate("modInfo", "%1\r\nVersion %2.%3.%4")
+               .arg(kAppTitle)
+               .arg(TYPORAMA_VERSION_MAJOR)
+               .arg(TYPORAMA_VERSION_MINOR)
+               .arg(TYPORAMA_VERSION_PATCH));
 }
 
 void OpenAboutPage()

@@ -34,6 +34,12 @@ members=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$
 [ "$members" = "control md5sums " ] || fail "control members: $members"
 pass "control fields (typorama $version $arch), no maintainer scripts"
 
+# lintian as Debian's archive runs it: no errors, no warnings; the informational notes left are
+# listed.
+notes=$(lintian --display-info --fail-on error,warning "$deb" 2>"$TMP_ROOT/lintian.err") \
+    || fail "lintian: $notes $(cat "$TMP_ROOT/lintian.err")"
+pass "lintian: no errors or warnings${notes:+; notes: $(tr '\n' ' ' <<<"$notes")}"
+
 # Depends: every library the program loads must be covered by its package, and nothing else may
 # be there beyond the libraries the program is built on.
 mapfile -t depends < <(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
@@ -59,6 +65,18 @@ for soname in "${needed[@]}"; do
     [ -n "$covered" ] || fail "$soname (from $(echo $owners)) is not in Depends: $(field Depends)"
 done
 pass "Depends covers every library the program loads and nothing else: $(field Depends)"
+
+# The program as Debian builds its own: stripped but for its build id, and hardened.
+program=$TMP_ROOT/root/usr/bin/typorama
+! readelf -S "$program" | grep -qE '\.(symtab|debug_info)' || fail "the program is not stripped"
+readelf -n "$program" | grep -q 'Build ID:' || fail "the program has no build id"
+readelf -h "$program" | grep -q 'DYN (Position-Independent Executable' || fail "the program is not position-independent"
+readelf -l "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf -d "$program" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || fail "the program's symbols are not bound at start"
+dynsyms=$(readelf --dyn-syms -W "$program")
+grep -q '__stack_chk_fail' <<<"$dynsyms" || fail "the program has no stack protection"
+grep -qE '__[a-z0-9_]+_chk@' <<<"$dynsyms" || fail "the program uses no checked (fortified) functions"
+pass "stripped with its build id; PIE, relro, bind-now, stack protector, fortified functions"
 
 # Contents: the same files as a plain install, owned by root.
 bad_owner=$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')

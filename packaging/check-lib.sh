@@ -18,7 +18,11 @@ expected_files() {
         "share/icons/hicolor/32x32/apps/$id.png" \
         "share/icons/hicolor/48x48/apps/$id.png" \
         "share/icons/hicolor/scalable/apps/$id.svg" \
-        "share/metainfo/$id.metainfo.xml" | LC_ALL=C sort
+        "share/metainfo/$id.metainfo.xml" \
+        share/doc/typorama/copyright \
+        share/doc/typorama/changelog.gz \
+        share/man/man1/typorama.1.gz \
+        share/typorama/translations/typorama_de.qm | LC_ALL=C sort
 }
 
 # png_size FILE: prints "WIDTHxHEIGHT" from the PNG header.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modPrint.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -113,10 +114,10 @@ void PrintThisPage()
     case CupsJob::Result::Queued:
         break;
     case CupsJob::Result::Cancelled:
-        MsgBox(QStringLiteral("User Cancelled Print"));
+        MsgBox(QCoreApplication::translate("modPrint", "User Cancelled Print"));
         break;
     case CupsJob::Result::Failed:
-        MsgBox(QStringLiteral("Printer Error"));
+        MsgBox(QCoreApplication::translate("modPrint", "Printer Error"));
         break;
     }
 }

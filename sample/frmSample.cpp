@@ -36,10 +36,10 @@ constexpr float kLoadPointSize = 24;
 // Least room between a face name and the control after it in its row.
 constexpr float kNameGap = 60;
 
-const QString kSingleCaption = QStringLiteral("Compare with Another Font");
-const QString kCompareCaption = QStringLiteral("Close Compare");
-const QString kCompareTip = QStringLiteral("Try this Text with a Different Font");
-const QString kClearTip = QStringLiteral("Clear Text in Sample Area");
+const char *const kSingleCaption = QT_TRANSLATE_NOOP("frmSample", "Compare with Another Font");
+const char *const kCompareCaption = QT_TRANSLATE_NOOP("frmSample", "Close Compare");
+const char *const kCompareTip = QT_TRANSLATE_NOOP("frmSample", "Try this Text with a Different Font");
+const char *const kClearTip = QT_TRANSLATE_NOOP("frmSample", "Clear Text in Sample Area");
 
 // The two toggles of an area are cyan while down and the button face while up.
 void colourToggle(GraphicalButton *button, bool down)
@@ -123,7 +123,7 @@ frmSample::frmSample()
     : Form(this)
 {
     setObjectName(QStringLiteral("frmSample"));
-    setWindowTitle(QStringLiteral("Sampling Font"));
+    setWindowTitle(tr("Sampling Font"));
     setWindowIcon(Icons::sampleIcon());
     // Sizable, with a minimize button but no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -191,26 +191,26 @@ void frmSample::createControls()
 
     // In the order of creation of the original design; the stacking follows it.
     m_txtSample[0] = textBox(0, 1200);
-    cmdCompare = button("cmdCompare", -1, kSingleCaption, 6420, 120, 2295, 285, kCompareTip);
-    m_cmdItalic[0] = toggle("cmdItalic", 0, QStringLiteral("I"), 6060, 840, true);
-    m_cmdBold[0] = toggle("cmdBold", 0, QStringLiteral("B"), 5700, 840, false);
+    cmdCompare = button("cmdCompare", -1, tr(kSingleCaption), 6420, 120, 2295, 285, tr(kCompareTip));
+    m_cmdItalic[0] = toggle("cmdItalic", 0, tr("I", "italic"), 6060, 840, true);
+    m_cmdBold[0] = toggle("cmdBold", 0, tr("B", "bold"), 5700, 840, false);
     m_cmdABC[0] = button("cmdABC", 0, QStringLiteral("AaBbCc"), 6420, 840, 1095, 285);
-    cmdSampleAll = button("cmdSampleAll", -1, QStringLiteral("Sample Text with All Labels"), 6420, 480, 2295, 285,
-                          kCompareTip);
-    m_cmdClearAll[0] = button("cmdClearAll", 0, QStringLiteral("Clear Text"), 7560, 840, 1155, 285, kClearTip);
+    cmdSampleAll =
+        button("cmdSampleAll", -1, tr("Sample Text with All Labels"), 6420, 480, 2295, 285, tr(kCompareTip));
+    m_cmdClearAll[0] = button("cmdClearAll", 0, tr("Clear Text"), 7560, 840, 1155, 285, tr(kClearTip));
 
     cmbFontSize = new QComboBox(client);
     cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
     makePickOnly(cmbFontSize);
     cmbFontSize->setEditText(QStringLiteral("24"));
-    cmbFontSize->setToolTip(QStringLiteral("Change Sample Font Size Here"));
+    cmbFontSize->setToolTip(tr("Change Sample Font Size Here"));
     Twips::setGeometry(cmbFontSize, 5280, 120, 1035, 315);
 
     m_txtSample[1] = textBox(1, 4260);
     m_cmdABC[1] = button("cmdABC", 1, QStringLiteral("AaBbCc"), 6420, 3900, 1095, 285);
-    m_cmdClearAll[1] = button("cmdClearAll", 1, QStringLiteral("Clear Text"), 7560, 3900, 1155, 285, kClearTip);
-    m_cmdItalic[1] = toggle("cmdItalic", 1, QStringLiteral("I"), 6060, 3900, true);
-    m_cmdBold[1] = toggle("cmdBold", 1, QStringLiteral("B"), 5700, 3900, false);
+    m_cmdClearAll[1] = button("cmdClearAll", 1, tr("Clear Text"), 7560, 3900, 1155, 285, tr(kClearTip));
+    m_cmdItalic[1] = toggle("cmdItalic", 1, tr("I", "italic"), 6060, 3900, true);
+    m_cmdBold[1] = toggle("cmdBold", 1, tr("B", "bold"), 5700, 3900, false);
 
     cmbFonts = new QComboBox(client);
     cmbFonts->setObjectName(QStringLiteral("cmbFonts"));
@@ -219,8 +219,8 @@ void frmSample::createControls()
     Twips::setGeometry(cmbFonts, 2820, 3840, 2775, 315);
 
     const QFont labelFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
-    lblSample = makeAutoSizeLabel(client, "lblSample", QStringLiteral("Enter Text Below"), 180, 180, 1755, 240,
-                                  labelFont);
+    lblSample =
+        makeAutoSizeLabel(client, "lblSample", tr("Enter Text Below"), 180, 180, 1755, 240, labelFont);
     for (int i = 0; i < 2; ++i) {
         auto *l = new FontNameLabel(QStringLiteral("lblFontName"), client);
         l->setObjectName(QStringLiteral("lblFontName"));
@@ -235,7 +235,7 @@ void frmSample::createControls()
         l->setPalette(pal);
         m_lblFontName[std::size_t(i)] = l;
     }
-    lblFontSize = makeAutoSizeLabel(client, "lblFontSize", QStringLiteral("Current Font Size"), 3660, 180, 1485, 195,
+    lblFontSize = makeAutoSizeLabel(client, "lblFontSize", tr("Current Font Size"), 3660, 180, 1485, 195,
                                     designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -280,9 +280,9 @@ void frmSample::createControls()
 
 void frmSample::createMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFilePrint = mnuFile->addAction(QStringLiteral("&Print"));
+    mnuFilePrint = mnuFile->addAction(tr("&Print"));
     mnuFilePrint->setObjectName(QStringLiteral("mnuFilePrint"));
     mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(mnuFilePrint, &QAction::triggered, this, &frmSample::mnuFilePrint_Click);
@@ -456,13 +456,13 @@ void frmSample::setCmbFontsListIndex(int index)
 
 bool frmSample::isCompareMode() const
 {
-    return cmdCompare->text() == kCompareCaption;
+    return cmdCompare->text() == tr(kCompareCaption);
 }
 
 void frmSample::txtSample_GotFocus(int index)
 {
     viewState.SampleTarget = index;
-    setWindowTitle(QStringLiteral("Sampling ") + sampleFontName(index));
+    setWindowTitle(tr("Sampling %1").arg(sampleFontName(index)));
 }
 
 void frmSample::cmdBold_Click(int index)
@@ -492,7 +492,7 @@ void frmSample::cmdABC_Click(int index)
     }
     for (char16_t d = u'0'; d <= u'9'; ++d)
         text += QChar(d);
-    text += QStringLiteral("\n\nThe quick brown fox jumps over the lazy dog.");
+    text += QStringLiteral("\n\n") + tr("The quick brown fox jumps over the lazy dog.");
     setSampleText(index, text);
     t->show();
 }
@@ -519,8 +519,8 @@ void frmSample::cmbFonts_Click()
 
 void frmSample::cmdCompare_Click()
 {
-    if (cmdCompare->text() == kSingleCaption) {
-        cmdCompare->setText(kCompareCaption);
+    if (cmdCompare->text() == tr(kSingleCaption)) {
+        cmdCompare->setText(tr(kCompareCaption));
         setSampleText(1, sampleText(0));
         setSampleFontName(1, sampleFontName(0));
         cmbFonts->setEditText(sampleFontName(0));
@@ -535,7 +535,7 @@ void frmSample::cmdCompare_Click()
         setFontNameCaption(1, lblFontName(0)->text());
         txtSample(1)->setFocus(Qt::OtherFocusReason);
     } else {
-        cmdCompare->setText(kSingleCaption);
+        cmdCompare->setText(tr(kSingleCaption));
         Twips::setHeight(txtSample(0), kSingleHeight);
         txtSample(0)->setFocus(Qt::OtherFocusReason);
         setArea1Seen(false);

@@ -142,7 +142,7 @@ void frmMain::createControls()
     Twips::setGeometry(lblFontNum, 5160, 30, 795, 195);
     lblFontNum->hide();
 
-    lblViewPage = new QLabel(QStringLiteral("Choose Page to View Below"), picTools);
+    lblViewPage = new QLabel(tr("Choose Page to View Below"), picTools);
     lblViewPage->setObjectName(QStringLiteral("lblViewPage"));
     Twips::setGeometry(lblViewPage, 30, 30, 2010, 195);
     lblViewPage->adjustSize();
@@ -165,8 +165,8 @@ void frmMain::createControls()
         });
         return b;
     };
-    cmdPagesBack = arrow("cmdPagesBack", Qt::LeftArrow, QStringLiteral("Earlier Pages"), -1);
-    cmdPagesOn = arrow("cmdPagesOn", Qt::RightArrow, QStringLiteral("Later Pages"), 1);
+    cmdPagesBack = arrow("cmdPagesBack", Qt::LeftArrow, tr("Earlier Pages"), -1);
+    cmdPagesOn = arrow("cmdPagesOn", Qt::RightArrow, tr("Later Pages"), 1);
     // A page button that takes the keyboard focus is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->parentWidget() == m_pageRow)
@@ -251,35 +251,33 @@ void frmMain::createMenus()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFilePrint = action(mnuFile, "mnuFilePrint", QStringLiteral("Print This Page"), &frmMain::mnuFilePrint_Click);
+    mnuFilePrint = action(mnuFile, "mnuFilePrint", tr("Print This Page"), &frmMain::mnuFilePrint_Click);
     mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit = menuBar()->addMenu(tr("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEditReset = action(mnuEdit, "mnuEditReset", QStringLiteral("&Reset Labels"), &frmMain::mnuEditReset_Click);
+    mnuEditReset = action(mnuEdit, "mnuEditReset", tr("&Reset Labels"), &frmMain::mnuEditReset_Click);
     mnuEditReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView = menuBar()->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewNormal
-        = action(mnuView, "mnuViewNormal", QStringLiteral("&Normal Display"), &frmMain::mnuViewNormal_Click);
-    mnuViewPrintable = action(mnuView, "mnuViewPrintable", QStringLiteral("&Printable Display"),
-                              &frmMain::mnuViewPrintable_Click);
+    mnuViewNormal = action(mnuView, "mnuViewNormal", tr("&Normal Display"), &frmMain::mnuViewNormal_Click);
+    mnuViewPrintable =
+        action(mnuView, "mnuViewPrintable", tr("&Printable Display"), &frmMain::mnuViewPrintable_Click);
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpContents
-        = action(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"), &frmMain::mnuHelpContents_Click);
-    mnuHelpVersion
-        = action(mnuHelp, "mnuHelpVersion", QStringLiteral("Software Version"), &frmMain::mnuHelpVersion_Click);
+    mnuHelpContents = action(mnuHelp, "mnuHelpContents", tr("&Contents"), &frmMain::mnuHelpContents_Click);
+    mnuHelpVersion =
+        action(mnuHelp, "mnuHelpVersion", tr("Software Version"), &frmMain::mnuHelpVersion_Click);
 
-    mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
+    mnuAbout = menuBar()->addMenu(tr("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
-    mnuAboutUs = action(mnuAbout, "mnuAboutUs", QStringLiteral("About Quillfeld"), &frmMain::mnuAboutUs_Click);
-    mnuMoreProducts = action(mnuAbout, "mnuMoreProducts", QStringLiteral("&View Our Other Products"),
-                             &frmMain::mnuMoreProducts_Click);
+    mnuAboutUs = action(mnuAbout, "mnuAboutUs", tr("About Quillfeld"), &frmMain::mnuAboutUs_Click);
+    mnuMoreProducts =
+        action(mnuAbout, "mnuMoreProducts", tr("&View Our Other Products"), &frmMain::mnuMoreProducts_Click);
 }
 
 void frmMain::setDisplayModeMenus(bool printable)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modCommonFunctions.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
@@ -36,15 +37,16 @@ QString ErrorReportText(const QString &procedureName, std::int32_t errorNumber, 
     const QDateTime now = QDateTime::currentDateTime();
     const QString generalDate = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat);
-    return generalDate + QStringLiteral("\r\nAn error occurred in ") + procedureName
-        + QStringLiteral(".\r\nError Number: ") + QString::number(errorNumber)
-        + QStringLiteral("\r\nError Description: ") + errorDescription + QStringLiteral("\r\n\r\n");
+    return QCoreApplication::translate(
+               "modCommonFunctions",
+               "%1\r\nAn error occurred in %2.\r\nError Number: %3\r\nError Description: %4\r\n\r\n")
+        .arg(generalDate, procedureName, QString::number(errorNumber), errorDescription);
 }
 
 void ShowProgramError(const QString &procedureName, std::int32_t errorNumber, const QString &errorDescription)
 {
     const QString text = ErrorReportText(procedureName, errorNumber, errorDescription);
-    if (MsgBox(text, QStringLiteral("Program Error")) == MsgResult::Ok)
+    if (MsgBox(text, QCoreApplication::translate("modCommonFunctions", "Program Error")) == MsgResult::Ok)
         AppendErrorLog(text);
 }
 
@@ -68,13 +70,15 @@ void MakeMeTopmost(QWidget *form, bool topmost)
     if (!topmost)
         return;
     if (!form) {
-        ShowProgramError(QStringLiteral("MakeMeTopmost"), kErrObjectRequired, QStringLiteral("Object required"));
+        ShowProgramError(QStringLiteral("MakeMeTopmost"), kErrObjectRequired,
+                         QCoreApplication::translate("modCommonFunctions", "Object required"));
         return;
     }
     const float tx = viewState.TwipsPerPixelX;
     const float ty = viewState.TwipsPerPixelY;
     if (tx == 0.0F || ty == 0.0F) {
-        ShowProgramError(QStringLiteral("MakeMeTopmost"), kErrDivisionByZero, QStringLiteral("Division by zero"));
+        ShowProgramError(QStringLiteral("MakeMeTopmost"), kErrDivisionByZero,
+                         QCoreApplication::translate("modCommonFunctions", "Division by zero"));
         return;
     }
     // The window's place and size in twips, back to pixels with the recorded factors.
@@ -88,7 +92,8 @@ void MakeMeTopmost(QWidget *form, bool topmost)
     const double w = double(widthTw) / tx;
     const double h = double(heightTw) / ty;
     if (!fitsInt32(x) || !fitsInt32(y) || !fitsInt32(w) || !fitsInt32(h)) {
-        ShowProgramError(QStringLiteral("MakeMeTopmost"), kErrOverflow, QStringLiteral("Overflow"));
+        ShowProgramError(QStringLiteral("MakeMeTopmost"), kErrOverflow,
+                         QCoreApplication::translate("modCommonFunctions", "Overflow"));
         return;
     }
     // The window keeps its place and size; the window manager keeps it above the others.

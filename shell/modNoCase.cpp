@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "modNoCase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -26,10 +27,11 @@ bool FolderExists(const QString &folder, const QString &subFolder)
     if (!parent.isDir())
         return false;
     if (!parent.isReadable()) {
-        MsgBox(QStringLiteral("Error encountered during Events Folder check.\r\nError Number: %1\r\n"
-                              "Error Description: %2")
+        MsgBox(QCoreApplication::translate("modNoCase",
+                                           "Error encountered during Events Folder check.\r\n"
+                                           "Error Number: %1\r\nError Description: %2")
                    .arg(kErrPathFileAccess)
-                   .arg(QStringLiteral("Path/File access error")));
+                   .arg(QCoreApplication::translate("modNoCase", "Path/File access error")));
         return false;
     }
     // Plain files and folders; hidden entries are left out as the listing does by default.

@@ -1,0 +1,396 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [OPTION]...
+Show every installed font family, each name written in its own typeface.
+
+  -h, --help          display this help and exit
+      --version       output version information and exit
+
+The options of the Qt toolkit are accepted as well, among them:
+  -platform NAME      use the window system platform NAME (xcb, wayland, offscreen)
+  -display DISPLAY    use the X display DISPLAY instead of $DISPLAY
+  -style STYLE        draw the windows in the widget style STYLE
+  -reverse            lay the windows out from right to left
+
+Exit status: 0 when all went well, 1 when no display could be opened,
+2 for a wrong command line.
+</source>
+        <translation>Aufruf: %1 [OPTION]...
+Zeigt jede installierte Schriftfamilie, jeden Namen in seiner eigenen Schrift.
+
+  -h, --help          diese Hilfe anzeigen und beenden
+      --version       Versionsinformation anzeigen und beenden
+
+Auch die Optionen des Qt-Toolkits werden angenommen, darunter:
+  -platform NAME      die Fenstersystem-Plattform NAME verwenden (xcb, wayland, offscreen)
+  -display DISPLAY    die X-Anzeige DISPLAY statt $DISPLAY verwenden
+  -style STIL         die Fenster im Widget-Stil STIL zeichnen
+  -reverse            die Fenster von rechts nach links anordnen
+
+Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden konnte,
+2 bei einer falschen Befehlszeile.
+</translation>
+    </message>
+    <message>
+        <source>cannot open the display</source>
+        <translation>die Anzeige kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>cannot open the display %1</source>
+        <translation>die Anzeige %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument »%1«</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; requires an argument</source>
+        <translation>die Option »%1« verlangt ein Argument</translation>
+    </message>
+    <message>
+        <source>unrecognized option &apos;%1&apos;</source>
+        <translation>unbekannte Option »%1«</translation>
+    </message>
+    <message>
+        <source>no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>keine Anzeige zum Öffnen: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt</translation>
+    </message>
+    <message>
+        <source>%1: %2; try &apos;%1 --help&apos;</source>
+        <translation>%1: %2; siehe »%1 --help«</translation>
+    </message>
+</context>
+<context>
+    <name>frmFonts</name>
+    <message>
+        <source>Viewing Fonts</source>
+        <translation>Schriftenansicht</translation>
+    </message>
+</context>
+<context>
+    <name>frmHelp</name>
+    <message>
+        <source>Help Contents: Typorama</source>
+        <translation>Hilfethemen: Typorama</translation>
+    </message>
+    <message>
+        <source>Select a Topic Below</source>
+        <translation>Wählen Sie unten ein Thema</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>Choose Page to View Below</source>
+        <translation>Wählen Sie unten die Seite</translation>
+    </message>
+    <message>
+        <source>Earlier Pages</source>
+        <translation>Frühere Seiten</translation>
+    </message>
+    <message>
+        <source>Later Pages</source>
+        <translation>Spätere Seiten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Print This Page</source>
+        <translation>Diese Seite &amp;drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Labels</source>
+        <translation>Beschriftungen &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Normal Display</source>
+        <translation>&amp;Normale Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Printable Display</source>
+        <translation>&amp;Druckansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>Software Version</source>
+        <translation>&amp;Softwareversion</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>About Quillfeld</source>
+        <translation>Über &amp;Quillfeld</translation>
+    </message>
+    <message>
+        <source>&amp;View Our Other Products</source>
+        <translation>&amp;Weitere Produkte ansehen</translation>
+    </message>
+</context>
+<context>
+    <name>frmSample</name>
+    <message>
+        <source>Compare with Another Font</source>
+        <translation>Zweite Schrift vergleichen</translation>
+    </message>
+    <message>
+        <source>Close Compare</source>
+        <translation>Vergleich schließen</translation>
+    </message>
+    <message>
+        <source>Try this Text with a Different Font</source>
+        <translation>Diesen Text mit einer anderen Schrift ausprobieren</translation>
+    </message>
+    <message>
+        <source>Clear Text in Sample Area</source>
+        <translation>Text im Musterbereich löschen</translation>
+    </message>
+    <message>
+        <source>Sampling Font</source>
+        <translation>Schriftmuster</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <comment>italic</comment>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <comment>bold</comment>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>Sample Text with All Labels</source>
+        <translation>Auf alle Beschriftungen</translation>
+    </message>
+    <message>
+        <source>Clear Text</source>
+        <translation>Text löschen</translation>
+    </message>
+    <message>
+        <source>Change Sample Font Size Here</source>
+        <translation>Hier die Schriftgröße des Musters ändern</translation>
+    </message>
+    <message>
+        <source>Enter Text Below</source>
+        <translation>Text unten eingeben</translation>
+    </message>
+    <message>
+        <source>Current Font Size</source>
+        <translation>Aktuelle Schriftgröße</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>Sampling %1</source>
+        <translation>Muster: %1</translation>
+    </message>
+    <message>
+        <source>The quick brown fox jumps over the lazy dog.</source>
+        <translation>Victor jagt zwölf Boxkämpfer quer über den großen Sylter Deich.</translation>
+    </message>
+</context>
+<context>
+    <name>modCommonFunctions</name>
+    <message>
+        <source>%1<byte value="xd"/>
+An error occurred in %2.<byte value="xd"/>
+Error Number: %3<byte value="xd"/>
+Error Description: %4<byte value="xd"/>
+<byte value="xd"/>
+</source>
+        <translation>%1<byte value="xd"/>
+In %2 ist ein Fehler aufgetreten.<byte value="xd"/>
+Fehlernummer: %3<byte value="xd"/>
+Fehlerbeschreibung: %4<byte value="xd"/>
+<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Program Error</source>
+        <translation>Programmfehler</translation>
+    </message>
+    <message>
+        <source>Object required</source>
+        <translation>Objekt erforderlich</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division durch null</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+</context>
+<context>
+    <name>modFonts</name>
+    <message>
+        <source>%1: Click to Sample</source>
+        <translation>%1: Klicken für ein Muster</translation>
+    </message>
+    <message numerus="yes">
+        <source>There are %n pages containing %1 installed fonts.</source>
+        <translation>
+            <numerusform>Es gibt %n Seite mit %1 installierten Schriften.</numerusform>
+            <numerusform>Es gibt %n Seiten mit %1 installierten Schriften.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>modHelp</name>
+    <message>
+        <source>Brief Description</source>
+        <translation>Kurzbeschreibung</translation>
+    </message>
+    <message>
+        <source>When you start the program, all of your computer&apos;s installed fonts are loaded and displayed as labels. Depending on the number of fonts, there may be more than 1 page generated. The different pages are accessed by clicking on their corresponding page button near the top of the window.<byte value="xd"/>
+<byte value="xd"/>
+The program was designed to view only installed fonts - if you want to view other fonts, you&apos;ll need to install them first and then restart the program.<byte value="xd"/>
+<byte value="xd"/>
+In the rare case that the program seems slow to respond, it&apos;s probably due to the extreme volume of fonts you have installed. Having said that, the program performs very well with hundreds of installed fonts. It has not been tested in cases where a computer contains thousands of fonts. Hopefully, we&apos;ll get some feedback regarding that issue should such a case occur.</source>
+        <translation>Beim Start des Programms werden alle auf Ihrem Computer installierten Schriften geladen und als Beschriftungen angezeigt. Je nach Anzahl der Schriften kann mehr als 1 Seite entstehen. Die einzelnen Seiten erreichen Sie, indem Sie oben im Fenster auf die zugehörige Seitenschaltfläche klicken.<byte value="xd"/>
+<byte value="xd"/>
+Das Programm zeigt nur installierte Schriften an – wenn Sie andere Schriften ansehen möchten, müssen Sie diese zuerst installieren und das Programm dann neu starten.<byte value="xd"/>
+<byte value="xd"/>
+Sollte das Programm in seltenen Fällen langsam reagieren, liegt das vermutlich an einer außergewöhnlich großen Zahl installierter Schriften. Davon abgesehen arbeitet das Programm mit Hunderten installierter Schriften sehr gut. Mit Tausenden von Schriften auf einem Computer wurde es nicht getestet. Sollte ein solcher Fall eintreten, freuen wir uns über Rückmeldungen dazu.</translation>
+    </message>
+    <message>
+        <source>Sampling a Font</source>
+        <translation>Eine Schrift ausprobieren</translation>
+    </message>
+    <message>
+        <source>You can sample any font by clicking on its corresponding label in the window. In the Sample Window, you can input any text you like or click the ABC button to view standard letters and numbers.<byte value="xd"/>
+<byte value="xd"/>
+With the Sample Window open, each time you click on a different label, that font will be loaded into the Sample Text Area.</source>
+        <translation>Sie können jede Schrift ausprobieren, indem Sie im Fenster auf ihre Beschriftung klicken. Im Musterfenster können Sie beliebigen Text eingeben oder auf die Schaltfläche ABC klicken, um die Standardbuchstaben und Ziffern zu sehen.<byte value="xd"/>
+<byte value="xd"/>
+Solange das Musterfenster geöffnet ist, wird bei jedem Klick auf eine andere Beschriftung deren Schrift in den Mustertextbereich geladen.</translation>
+    </message>
+    <message>
+        <source>Comparing 2 Fonts</source>
+        <translation>2 Schriften vergleichen</translation>
+    </message>
+    <message>
+        <source>To compare 2 different fonts:<byte value="xd"/>
+1. Click on a label to open the Sample Window.<byte value="xd"/>
+2. In the Sample Window, click the button labeled &quot;Compare with Another Font&quot;.<byte value="xd"/>
+3. Click on another label to load that font in the second Sample Text Area.<byte value="xd"/>
+<byte value="xd"/>
+At this point, clicking on any label will load the corresponding font into the sample area that has the &quot;focus&quot;. Setting the &quot;focus&quot; is established by clicking in the sample area of choice.</source>
+        <translation>So vergleichen Sie 2 verschiedene Schriften:<byte value="xd"/>
+1. Klicken Sie auf eine Beschriftung, um das Musterfenster zu öffnen.<byte value="xd"/>
+2. Klicken Sie im Musterfenster auf die Schaltfläche „Zweite Schrift vergleichen“.<byte value="xd"/>
+3. Klicken Sie auf eine andere Beschriftung, um deren Schrift in den zweiten Mustertextbereich zu laden.<byte value="xd"/>
+<byte value="xd"/>
+Ab jetzt lädt ein Klick auf eine beliebige Beschriftung die zugehörige Schrift in den Musterbereich, der den „Fokus“ hat. Den „Fokus“ setzen Sie, indem Sie in den gewünschten Musterbereich klicken.</translation>
+    </message>
+    <message>
+        <source>Sampling Text With All Fonts</source>
+        <translation>Text mit allen Schriften ansehen</translation>
+    </message>
+    <message>
+        <source>To compare similar text with all fonts:<byte value="xd"/>
+1. Click on a label to open the Sample Window.<byte value="xd"/>
+2. In the Sample Window, enter your desired text and click the button labeled &quot;Sample Text with All Labels&quot;.<byte value="xd"/>
+<byte value="xd"/>
+This will load all labels with the same text and minimize the Sample Window so that it doesn&apos;t interfere with the view. Loading the labels with extremely long text will slow the process down. The shorter the sample text, the faster the process will complete.</source>
+        <translation>So vergleichen Sie einen Text in allen Schriften:<byte value="xd"/>
+1. Klicken Sie auf eine Beschriftung, um das Musterfenster zu öffnen.<byte value="xd"/>
+2. Geben Sie im Musterfenster den gewünschten Text ein und klicken Sie auf die Schaltfläche „Auf alle Beschriftungen“.<byte value="xd"/>
+<byte value="xd"/>
+Damit erhalten alle Beschriftungen denselben Text, und das Musterfenster wird minimiert, damit es die Ansicht nicht verdeckt. Ein sehr langer Text verlangsamt das Laden der Beschriftungen. Je kürzer der Mustertext, desto schneller ist der Vorgang abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Resetting Labels</source>
+        <translation>Beschriftungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>To reset the labels back to their original Font Names, under &quot;Edit&quot;, click &quot;Reset Labels&quot;.</source>
+        <translation>Um die Beschriftungen wieder auf ihre ursprünglichen Schriftnamen zurückzusetzen, klicken Sie unter „Bearbeiten“ auf „Beschriftungen zurücksetzen“.</translation>
+    </message>
+    <message>
+        <source>Printing the Displayed Page</source>
+        <translation>Die angezeigte Seite drucken</translation>
+    </message>
+    <message>
+        <source>To print the displayed page:<byte value="xd"/>
+1. Under &quot;View&quot;, click &quot;Printable Display&quot;.<byte value="xd"/>
+2. Under &quot;File&quot;, click &quot;Print this Page&quot;.<byte value="xd"/>
+<byte value="xd"/>
+Depending on your printer and printer settings, the printed page may or may not look exactly as the screen, but it should be close enough to retain as an acceptable reference.</source>
+        <translation>So drucken Sie die angezeigte Seite:<byte value="xd"/>
+1. Klicken Sie unter „Ansicht“ auf „Druckansicht“.<byte value="xd"/>
+2. Klicken Sie unter „Datei“ auf „Diese Seite drucken“.<byte value="xd"/>
+<byte value="xd"/>
+Je nach Drucker und Druckereinstellungen sieht die gedruckte Seite vielleicht nicht genau wie der Bildschirm aus, sollte ihm aber nahe genug kommen, um als brauchbare Vorlage zu dienen.</translation>
+    </message>
+</context>
+<context>
+    <name>modInfo</name>
+    <message>
+        <source>Could not connect to the link %1.</source>
+        <translation>Die Verbindung zu %1 konnte nicht hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+Version %2.%3.%4</source>
+        <translation>%1<byte value="xd"/>
+Version %2.%3.%4</translation>
+    </message>
+</context>
+<context>
+    <name>modNoCase</name>
+    <message>
+        <source>Error encountered during Events Folder check.<byte value="xd"/>
+Error Number: %1<byte value="xd"/>
+Error Description: %2</source>
+        <translation>Fehler bei der Prüfung des Ordners.<byte value="xd"/>
+Fehlernummer: %1<byte value="xd"/>
+Fehlerbeschreibung: %2</translation>
+    </message>
+    <message>
+        <source>Path/File access error</source>
+        <translation>Fehler beim Zugriff auf Pfad oder Datei</translation>
+    </message>
+</context>
+<context>
+    <name>modPrint</name>
+    <message>
+        <source>User Cancelled Print</source>
+        <translation>Druck vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Printer Error</source>
+        <translation>Druckerfehler</translation>
+    </message>
+</context>
+</TS>
