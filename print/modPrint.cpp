@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "modPrint.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QInputDialog>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 
 #include "fonts/frmFonts.h"
@@ -16,8 +17,10 @@
 namespace {
 
 const QString kDocumentTitle = QStringLiteral("Typorama");
-// How long a print server may take to answer before it counts as unavailable.
-constexpr int kServerWaitMs = 10000;
+// All requests to the print server together, from the first lookup to the job's last byte.
+constexpr std::chrono::milliseconds kServerBudget {10000};
+// Resolution of the PDF page; text stays text, this only rounds positions (to 1/1200 inch).
+constexpr int kPageResolution = 1200;
 
 // A caption is printed on one line; a line break in it becomes a space.
 QString oneLine(QString caption)
@@ -36,46 +39,55 @@ bool isComplete(const QString &path)
     return pdf.read(16).trimmed().endsWith("%%EOF");
 }
 
+// Asked when the server wants a password.
+std::optional<QByteArray> askPassword(const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), kDocumentTitle, prompt,
+                                               QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text.toUtf8();
+}
+
 // Prints the page on the system's default printer and says how it went.
 CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 {
-    if (!CupsJob::serverAnswers(kServerWaitMs))
-        return CupsJob::Result::Failed;
-    // Without a default printer QPrinter would quietly write a PDF file and call that success.
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull())
-        return CupsJob::Result::Failed;
-    QPrinter printer(target, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+    CupsJob::Session session(kServerBudget, askPassword);
+    std::optional<QPageLayout> page;
+    if (session.findDefaultPrinter())
+        page = session.defaultPage();
+    if (!page)
         return CupsJob::Result::Failed;
 
-    // Qt hands its own jobs to CUPS without looking at the answer. So the page, laid out with the
-    // printer's settings, goes to a spool file first, and the job is handed over here.
+    // The page goes to a spool file first, so that the job is handed over, and the server's
+    // answer read, here.
     const QString spoolFolder = QDir::tempPath(); // empty when TMPDIR names no folder
     if (spoolFolder.isEmpty())
         return CupsJob::Result::Failed;
-    QTemporaryFile spool(spoolFolder + QLatin1String("/typorama-print-XXXXXX"));
+    QTemporaryFile spool(spoolFolder + QLatin1String("/typorama-print-XXXXXX.pdf"));
     if (!spool.open())
         return CupsJob::Result::Failed;
-    spool.close();
-    printer.setDocName(kDocumentTitle);
-    printer.setOutputFileName(spool.fileName());
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return CupsJob::Result::Failed;
-    printPage(painter, fonts);
-    if (printer.printerState() == QPrinter::Error) {
-        // Nothing of a half-made page goes to the printer.
-        printer.abort();
-        painter.end();
-        return CupsJob::Result::Failed;
+    {
+        QPdfWriter writer(&spool);
+        writer.setTitle(kDocumentTitle);
+        writer.setCreator(kDocumentTitle);
+        writer.setResolution(kPageResolution);
+        if (!writer.setPageLayout(*page))
+            return CupsJob::Result::Failed;
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return CupsJob::Result::Failed;
+        printPage(painter, fonts);
+        if (!painter.end())
+            return CupsJob::Result::Failed;
     }
-    // A spool file cut short (a full disk) would reach the printer as half a page; Qt does not
-    // notice failed writes, so the file must end as every finished PDF does.
-    if (!painter.end() || printer.printerState() == QPrinter::Error || !isComplete(spool.fileName()))
+    // A spool file cut short (a full disk) would reach the printer as half a page; the PDF writer
+    // does not notice failed writes, so the file must end as every finished PDF does.
+    if (!spool.flush() || !isComplete(spool.fileName()))
         return CupsJob::Result::Failed;
-    return CupsJob::submit(target.printerName(), spool.fileName(), kDocumentTitle);
+
+    return session.submit(spool.fileName(), kDocumentTitle);
 }
 
 } // namespace
