@@ -3,12 +3,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QInputDialog>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
+#include <QThread>
+
+#include <functional>
+#include <memory>
 
 #include "fonts/frmFonts.h"
 #include "print/CupsJob.h"
@@ -39,15 +45,34 @@ bool isComplete(const QString &path)
     return pdf.read(16).trimmed().endsWith("%%EOF");
 }
 
-// Asked when the server wants a password.
+// Runs `work` on a thread of its own. Meanwhile this thread keeps the windows painted; the user's
+// input waits until the work is done, as it would if the work ran here.
+void runAside(const std::function<void()> &work)
+{
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+}
+
+// Called on the print thread when the server wants a password; the question is asked on the
+// window thread.
 std::optional<QByteArray> askPassword(const QString &prompt)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), kDocumentTitle, prompt,
-                                               QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text.toUtf8();
+    std::optional<QByteArray> answer;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            bool ok = false;
+            const QString text = QInputDialog::getText(QApplication::activeWindow(), kDocumentTitle, prompt,
+                                                       QLineEdit::Password, QString(), &ok);
+            if (ok)
+                answer = text.toUtf8();
+        },
+        Qt::BlockingQueuedConnection);
+    return answer;
 }
 
 // Prints the page on the system's default printer and says how it went.
@@ -55,8 +80,10 @@ CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 {
     CupsJob::Session session(kServerBudget, askPassword);
     std::optional<QPageLayout> page;
-    if (session.findDefaultPrinter())
-        page = session.defaultPage();
+    runAside([&] {
+        if (session.findDefaultPrinter())
+            page = session.defaultPage();
+    });
     if (!page)
         return CupsJob::Result::Failed;
 
@@ -87,7 +114,9 @@ CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
     if (!spool.flush() || !isComplete(spool.fileName()))
         return CupsJob::Result::Failed;
 
-    return session.submit(spool.fileName(), kDocumentTitle);
+    CupsJob::Result result = CupsJob::Result::Failed;
+    runAside([&] { result = session.submit(spool.fileName(), kDocumentTitle); });
+    return result;
 }
 
 } // namespace
@@ -118,9 +147,12 @@ void printPage(QPainter &painter, const frmFonts &fonts)
 
 void PrintThisPage()
 {
+    // The windows are painted while the print server is asked; one print at a time.
+    static bool printing = false;
     const frmFonts *fonts = frmFonts::instance();
-    if (!fonts)
+    if (!fonts || printing)
         return;
+    const QScopedValueRollback busy(printing, true);
     switch (printOnDefaultPrinter(*fonts)) {
     case CupsJob::Result::Queued:
         break;
