@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QInputDialog>
@@ -13,6 +14,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -75,6 +77,17 @@ std::optional<QByteArray> askPassword(const QString &prompt)
     return answer;
 }
 
+// The folder for the spool file: the user's temporary folder, or the system's standard one when
+// TMPDIR names no folder.
+QString spoolFolder()
+{
+    const QString temp = QDir::tempPath(); // empty when TMPDIR names nothing that exists
+    const QFileInfo info(temp);
+    if (!temp.isEmpty() && info.isDir() && info.isWritable())
+        return temp;
+    return QStringLiteral(P_tmpdir);
+}
+
 // Prints the page on the system's default printer and says how it went.
 CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 {
@@ -89,10 +102,7 @@ CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 
     // The page goes to a spool file first, so that the job is handed over, and the server's
     // answer read, here.
-    const QString spoolFolder = QDir::tempPath(); // empty when TMPDIR names no folder
-    if (spoolFolder.isEmpty())
-        return CupsJob::Result::Failed;
-    QTemporaryFile spool(spoolFolder + QLatin1String("/typorama-print-XXXXXX.pdf"));
+    QTemporaryFile spool(spoolFolder() + QLatin1String("/typorama-print-XXXXXX.pdf"));
     if (!spool.open())
         return CupsJob::Result::Failed;
     {
