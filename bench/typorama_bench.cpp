@@ -8,6 +8,9 @@
 //                                             a label click, the sample text on all labels,
 //                                             Reset Labels and both display switches,
 //                                             printing the printable display's first page, ...
+//   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
+//   typorama-bench print-dense                 Ctrl+P on that page until the job is queued on the
+//                                             default printer (CUPS_SERVER)
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,9 +21,11 @@
 #include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <cups/cups.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -44,6 +49,7 @@
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "print/modPrint.h"
+#include "shell/MessageBox.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -181,11 +187,8 @@ double commandToPaintMs(const std::function<void()> &command)
     return watch.paintedAt;
 }
 
-int makeSet(const QString &folder, int families)
+int makeSet(const QString &folder, const FontSetOptions &options)
 {
-    FontSetOptions options;
-    options.count = families;
-    options.fallback = true;
     const QString error = FontSet::create(folder, options);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "typorama-bench: %s\n", qPrintable(error));
@@ -198,6 +201,25 @@ int makeSet(const QString &folder, int families)
         && FcConfigBuildFonts(config);
     FcConfigDestroy(config);
     return ok ? 0 : 1;
+}
+
+int makeSet(const QString &folder, int families)
+{
+    FontSetOptions options;
+    options.count = families;
+    options.fallback = true;
+    return makeSet(folder, options);
+}
+
+// 290 families with short names: all of them fit on the printable display's first page.
+int makeDenseSet(const QString &folder)
+{
+    FontSetOptions options;
+    for (int i = 1; i <= 290; ++i)
+        options.names << QStringLiteral("Dn %1").arg(i, 3, 10, QLatin1Char('0'));
+    // The broad fallback face's long name would make the columns wide, and the page sparse.
+    options.fallback = false;
+    return makeSet(folder, options);
 }
 
 // The least any font viewer must do: list the fonts, open one face per family, add up the
@@ -398,11 +420,69 @@ int programRun(int argc, char *argv[])
     std::_Exit(0);
 }
 
+int activeJobs()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+// Ctrl+P on a dense printable page until the job is in the default printer's queue: the paper
+// asked of the print server, the page drawn, the job handed over and accepted.
+int printDenseRun(int argc, char *argv[])
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    PrepareApplication(); // as the program's main() does
+    Report report;
+    Main();
+    frmMain *frame = frmMain::instance();
+    if (!waitFor([&] { return frame->firstLayoutDone(); }, 60000)) {
+        std::fprintf(stderr, "typorama-bench: page 1 was not shown within a minute\n");
+        return 1;
+    }
+    PrintableDisplay();
+    const frmFonts *fonts = frmFonts::instance();
+    int onPage = 0;
+    for (int i = 0; i <= fonts->lblFontUBound(); ++i)
+        onPage += fonts->lblFont(i).Visible ? 1 : 0;
+    report.add("print_dense_labels", onPage);
+    // The user looks at the page before printing it: the images made ahead are done by then.
+    frmFonts::instance()->repaint();
+    FontEngine::instance().waitForPreparedInk();
+    // The shortcut reaches the frame while it is the active window.
+    frame->activateWindow();
+    waitFor([&] { return QApplication::activeWindow() == frame; }, 5000);
+    QStringList messages;
+    setMsgHook([&](const MsgRequest &request) {
+        messages << request.text;
+        return MsgResult::Ok;
+    });
+    const int before = activeJobs();
+    const double cpu = cpuMs();
+    report.add("print_dense_ms", timeMs([&] { QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier); }));
+    report.add("print_dense_cpu_ms", cpuMs() - cpu);
+    const bool queued = messages.isEmpty() && activeJobs() > before;
+    // Let the print system finish the job before the next run starts timing.
+    waitFor([] { return activeJobs() == 0; }, 60000);
+    if (!queued) {
+        std::fprintf(stderr, "typorama-bench: no job was queued %s\n", qPrintable(messages.join(QLatin1Char(' '))));
+        return 1;
+    }
+    report.print();
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "make-dense-set" && argc == 3)
+        return makeDenseSet(QString::fromLocal8Bit(argv[2]));
+    if (mode == "print-dense")
+        return printDenseRun(argc, argv);
     if (mode == "make-set" && argc == 4)
         return makeSet(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (mode == "floor")
@@ -411,6 +491,6 @@ int main(int argc, char *argv[])
         return engineRun();
     if (mode == "program")
         return programRun(argc, argv);
-    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | floor | program\n");
+    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | floor | program | make-dense-set FOLDER | print-dense\n");
     return 2;
 }

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "modPrint.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QInputDialog>
+#include <QLabel>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "fonts/frmFonts.h"
 #include "print/CupsJob.h"
@@ -17,8 +26,10 @@
 namespace {
 
 const QString kDocumentTitle = QStringLiteral("Typorama");
-// How long a print server may take to answer before it counts as unavailable.
-constexpr int kServerWaitMs = 10000;
+// All requests to the print server together, from the first lookup to the job's last byte.
+constexpr std::chrono::milliseconds kServerBudget {10000};
+// Resolution of the PDF page; text stays text, this only rounds positions (to 1/1200 inch).
+constexpr int kPageResolution = 1200;
 
 // A caption is printed on one line; a line break in it becomes a space.
 QString oneLine(QString caption)
@@ -37,46 +48,90 @@ bool isComplete(const QString &path)
     return pdf.read(16).trimmed().endsWith("%%EOF");
 }
 
+// Runs `work` on a thread of its own. Meanwhile this thread keeps the windows painted; the user's
+// input waits until the work is done, as it would if the work ran here.
+void runAside(const std::function<void()> &work)
+{
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+}
+
+// Called on the print thread when the server wants a password; the question is asked on the
+// window thread.
+std::optional<QByteArray> askPassword(const QString &prompt)
+{
+    std::optional<QByteArray> answer;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QInputDialog dialog(QApplication::activeWindow());
+            dialog.setWindowTitle(kDocumentTitle);
+            dialog.setLabelText(prompt);
+            dialog.setTextEchoMode(QLineEdit::Password);
+            // The prompt comes from the print server: shown as it is, never as markup.
+            for (QLabel *label : dialog.findChildren<QLabel *>())
+                label->setTextFormat(Qt::PlainText);
+            if (dialog.exec() == QDialog::Accepted)
+                answer = dialog.textValue().toUtf8();
+        },
+        Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+// The folder for the spool file: the user's temporary folder, or the system's standard one when
+// TMPDIR names no folder.
+QString spoolFolder()
+{
+    const QString temp = QDir::tempPath(); // empty when TMPDIR names nothing that exists
+    const QFileInfo info(temp);
+    if (!temp.isEmpty() && info.isDir() && info.isWritable())
+        return temp;
+    return QStringLiteral(P_tmpdir);
+}
+
 // Prints the page on the system's default printer and says how it went.
 CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 {
-    if (!CupsJob::serverAnswers(kServerWaitMs))
-        return CupsJob::Result::Failed;
-    // Without a default printer QPrinter would quietly write a PDF file and call that success.
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull())
-        return CupsJob::Result::Failed;
-    QPrinter printer(target, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+    CupsJob::Session session(kServerBudget, askPassword);
+    std::optional<QPageLayout> page;
+    runAside([&] {
+        if (session.findDefaultPrinter())
+            page = session.defaultPage();
+    });
+    if (!page)
         return CupsJob::Result::Failed;
 
-    // Qt hands its own jobs to CUPS without looking at the answer. So the page, laid out with the
-    // printer's settings, goes to a spool file first, and the job is handed over here.
-    const QString spoolFolder = QDir::tempPath(); // empty when TMPDIR names no folder
-    if (spoolFolder.isEmpty())
-        return CupsJob::Result::Failed;
-    QTemporaryFile spool(spoolFolder + QLatin1String("/typorama-print-XXXXXX"));
+    // The page goes to a spool file first, so that the job is handed over, and the server's
+    // answer read, here.
+    QTemporaryFile spool(spoolFolder() + QLatin1String("/typorama-print-XXXXXX.pdf"));
     if (!spool.open())
         return CupsJob::Result::Failed;
-    spool.close();
-    printer.setDocName(kDocumentTitle);
-    printer.setOutputFileName(spool.fileName());
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return CupsJob::Result::Failed;
-    printPage(painter, fonts);
-    if (printer.printerState() == QPrinter::Error) {
-        // Nothing of a half-made page goes to the printer.
-        printer.abort();
-        painter.end();
-        return CupsJob::Result::Failed;
+    {
+        QPdfWriter writer(&spool);
+        writer.setTitle(kDocumentTitle);
+        writer.setCreator(kDocumentTitle);
+        writer.setResolution(kPageResolution);
+        if (!writer.setPageLayout(*page))
+            return CupsJob::Result::Failed;
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return CupsJob::Result::Failed;
+        printPage(painter, fonts);
+        if (!painter.end())
+            return CupsJob::Result::Failed;
     }
-    // A spool file cut short (a full disk) would reach the printer as half a page; Qt does not
-    // notice failed writes, so the file must end as every finished PDF does.
-    if (!painter.end() || printer.printerState() == QPrinter::Error || !isComplete(spool.fileName()))
+    // A spool file cut short (a full disk) would reach the printer as half a page; the PDF writer
+    // does not notice failed writes, so the file must end as every finished PDF does.
+    if (!spool.flush() || !isComplete(spool.fileName()))
         return CupsJob::Result::Failed;
-    return CupsJob::submit(target.printerName(), spool.fileName(), kDocumentTitle);
+
+    CupsJob::Result result = CupsJob::Result::Failed;
+    runAside([&] { result = session.submit(spool.fileName(), kDocumentTitle); });
+    return result;
 }
 
 } // namespace
@@ -107,9 +162,12 @@ void printPage(QPainter &painter, const frmFonts &fonts)
 
 void PrintThisPage()
 {
+    // The windows are painted while the print server is asked; one print at a time.
+    static bool printing = false;
     const frmFonts *fonts = frmFonts::instance();
-    if (!fonts)
+    if (!fonts || printing)
         return;
+    const QScopedValueRollback busy(printing, true);
     switch (printOnDefaultPrinter(*fonts)) {
     case CupsJob::Result::Queued:
         break;

@@ -82,6 +82,30 @@ CONF
         || { cat "$dir/log/lpadmin.err"; die "could not add the PDF printer"; }
     lpadmin -d "$CUPS_QUEUE" || die "could not make the PDF printer the default"
     export TYPORAMA_PDF_OUT="$dir/pdf-out"
+    # The same printer on the papers users have, whatever this machine's own paper is.
+    add_paper_queue "$dir" TyporamaLetter Letter
+    add_paper_queue "$dir" TyporamaA4 A4
+    add_paper_queue "$dir" TyporamaLetterMargins Letter 18
+}
+
+# add_paper_queue DIR QUEUE PAPER [MARGIN]: another queue of the PDF printer whose default paper is
+# PAPER (A4 or Letter), from a copy of its PPD. With MARGIN (points), the driver reports that much
+# unprintable border on every side of that paper.
+add_paper_queue() {
+    local dir=$1 queue=$2 paper=$3 margin=${4:-0}
+    local ppd="$dir/etc/$queue.ppd"
+    sed -E "s/^\*Default(PageSize|PageRegion|ImageableArea|PaperDimension): .*/*Default\1: $paper/" \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$ppd"
+    if [ "$margin" != 0 ]; then
+        local size
+        size=$(sed -nE "s|^\*PaperDimension $paper/[^:]*: \"([0-9.]+) ([0-9.]+)\".*|\1 \2|p" "$ppd")
+        [ -n "$size" ] || die "no $paper paper in the PDF printer's PPD"
+        set -- $size
+        sed -i -E -e "s|^(\*ImageableArea $paper/[^:]*: ).*|\1\"$margin $margin $(($1 - margin)) $(($2 - margin))\"|" \
+            -e "s|^\*HWMargins: .*|*HWMargins: $margin $margin $margin $margin|" "$ppd"
+    fi
+    lpadmin -p "$queue" -E -v "cups-pdf:/$CUPS_PDF_INSTANCE" -P "$ppd" -o pdftops-renderer-default=pdftocairo \
+        2>"$dir/log/lpadmin.err" || { cat "$dir/log/lpadmin.err"; die "could not add the $paper printer $queue"; }
 }
 
 stop_cups() {

@@ -10,8 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "FontSet.h"
+#include "QueuePaper.h"
 #include "TestSupport.h"
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
@@ -303,9 +302,11 @@ void TestEndToEnd::checkPrintedPage(const QJsonObject &seen)
                  QPoint(roundHalfEven(twips.x() / m_twipsPerPixel), roundHalfEven(twips.y() / m_twipsPerPixel)));
     }
 
-    // The printer draws the sheet's twips onto its page: the same points at every DPI.
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    const QRectF page = printer.pageRect(QPrinter::Point);
+    // The printer draws the sheet's twips onto its page's printable area (as the default queue's
+    // PPD gives it): the same points at every DPI.
+    const QueuePaper paper = queuePaper();
+    QVERIFY2(paper.error.isEmpty(), qPrintable(paper.error));
+    const QRectF page = paper.area;
     const QString firstWord = QStringLiteral("Jackdaws");
     QList<QPointF> words;
     for (const QJsonValue &w : seen.value(QStringLiteral("pdf")).toObject().value(QStringLiteral("words")).toArray()) {

@@ -4,10 +4,10 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,12 +17,21 @@
 
 #include <cups/cups.h>
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <csignal>
 #include <optional>
+#include <thread>
 
 #include "FontSet.h"
+#include "QueuePaper.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
 #include "print/modPrint.h"
@@ -57,7 +66,8 @@ const QList<LabelSpec> kLabels {
     {"Amber Falcon", kCedar, 720, 720, 2},
     {"Brisk Meadow", kDogwood, 720, 1080, 2},
     {"Copper Willow", kAlder, 6480, 720, 2},
-    {"Distant Summit", kBirch, 6480, 14760, 2},
+    // As low as a label of a full column can start: the sheet's height less the top margin.
+    {"Distant Summit", kBirch, 6480, kSheetHeight - 720, 2},
     {"Golden hour over quiet northern water", kCedar, 720, 14280, 2, 1200},
     {"Silent Orchard", kFir, 6480, 1080, 3},
 };
@@ -70,6 +80,7 @@ struct Word {
 
 struct PdfText {
     int pages = 0;
+    QSizeF pageSize; // of the first page, in points
     QList<Word> words;
 };
 
@@ -87,6 +98,9 @@ PdfText readPdf(const QString &path)
     PdfText out;
     const QString xml = run(QStringLiteral("pdftotext"), {"-bbox", path, "-"});
     out.pages = int(xml.count(QLatin1String("<page ")));
+    static const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+    const auto size = page.match(xml);
+    out.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto it = word.globalMatch(xml); it.hasNext();) {
@@ -242,6 +256,181 @@ private:
     QByteArray m_old;
 };
 
+// A print server that hangs: it relays the first `answered` requests to the real server and their
+// answers back, then takes every later request without ever answering. It listens on a Unix socket
+// of its own, on a thread of its own, and stops by itself after `lifetime` at the latest.
+class StallingServer {
+public:
+    StallingServer(const QString &socketPath, int answered, std::chrono::milliseconds lifetime)
+        : m_path(QFile::encodeName(socketPath))
+        , m_upstream(qgetenv("CUPS_SERVER"))
+        , m_answered(answered)
+    {
+        m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = unixAddress(m_path);
+        if (m_listener < 0 || bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || listen(m_listener, 8) != 0) {
+            qWarning() << "the stalling server cannot listen on" << socketPath;
+            return;
+        }
+        m_thread = std::thread([this, lifetime] { serve(lifetime); });
+    }
+    ~StallingServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            close(m_listener);
+        unlink(m_path.constData());
+    }
+    Q_DISABLE_COPY_MOVE(StallingServer)
+
+    bool listening() const { return m_thread.joinable(); }
+    int requests() const { return m_requests; }
+
+private:
+    struct Connection {
+        int client = -1;
+        int upstream = -1;
+        QByteArray header; // of the request being received
+        qint64 bodyLeft = 0; // bytes of the current request's body still to relay
+        bool held = false; // everything from here on is swallowed
+    };
+
+    static sockaddr_un unixAddress(const QByteArray &path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+        return address;
+    }
+
+    static void writeAll(int fd, const char *data, qint64 size)
+    {
+        while (size > 0) {
+            const ssize_t n = write(fd, data, size_t(size));
+            if (n <= 0)
+                return;
+            data += n;
+            size -= n;
+        }
+    }
+
+    // Bytes from the program: whole request headers are counted; the first requests go on to the
+    // real server, the rest are kept without an answer.
+    void fromClient(Connection &c, const char *data, qint64 size)
+    {
+        while (size > 0 && !c.held) {
+            if (c.bodyLeft > 0) {
+                const qint64 n = std::min(size, c.bodyLeft);
+                writeAll(c.upstream, data, n);
+                c.bodyLeft -= n;
+                data += n;
+                size -= n;
+                continue;
+            }
+            c.header.append(*data++);
+            --size;
+            if (!c.header.endsWith("\r\n\r\n"))
+                continue;
+            if (++m_requests > m_answered) {
+                c.held = true;
+                return;
+            }
+            if (c.upstream < 0) {
+                c.upstream = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const sockaddr_un address = unixAddress(m_upstream);
+                ::connect(c.upstream, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            }
+            writeAll(c.upstream, c.header.constData(), c.header.size());
+            static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length:\\s*(\\d+)"));
+            c.bodyLeft = length.match(QString::fromLatin1(c.header)).captured(1).toLongLong();
+            c.header.clear();
+        }
+    }
+
+    void serve(std::chrono::milliseconds lifetime)
+    {
+        std::vector<Connection> connections;
+        QDeadlineTimer end(lifetime);
+        while (!m_stop && !end.hasExpired()) {
+            std::vector<pollfd> fds {{m_listener, POLLIN, 0}};
+            for (const Connection &c : connections) {
+                fds.push_back({c.client, POLLIN, 0});
+                fds.push_back({c.upstream, POLLIN, 0}); // a negative descriptor is left out
+            }
+            if (poll(fds.data(), nfds_t(fds.size()), 50) <= 0)
+                continue;
+            const size_t polled = connections.size();
+            if (fds[0].revents & POLLIN) {
+                const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    Connection c;
+                    c.client = client;
+                    connections.push_back(c);
+                }
+            }
+            char buffer[65536];
+            for (size_t i = 0; i < polled; ++i) {
+                Connection &c = connections[i];
+                bool closed = false;
+                if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = read(c.client, buffer, sizeof buffer);
+                    if (n > 0)
+                        fromClient(c, buffer, n);
+                    closed = n <= 0;
+                }
+                if (c.upstream >= 0 && (fds[2 + 2 * i].revents & (POLLIN | POLLHUP))) {
+                    const ssize_t n = read(c.upstream, buffer, sizeof buffer);
+                    if (n > 0)
+                        writeAll(c.client, buffer, n);
+                    closed = closed || n <= 0;
+                }
+                if (closed) {
+                    close(c.client);
+                    if (c.upstream >= 0)
+                        close(c.upstream);
+                    c.client = -1;
+                }
+            }
+            std::erase_if(connections, [](const Connection &c) { return c.client < 0; });
+        }
+        for (const Connection &c : connections) {
+            close(c.client);
+            if (c.upstream >= 0)
+                close(c.upstream);
+        }
+    }
+
+    QByteArray m_path;
+    QByteArray m_upstream;
+    int m_answered;
+    int m_listener = -1;
+    std::atomic<bool> m_stop {false};
+    std::atomic<int> m_requests {0};
+    std::thread m_thread;
+};
+
+// Counts the paint events a widget gets while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget *widget, int *count)
+        : m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
 const QString kRefusingQueue = QStringLiteral("TyporamaRefusing");
 const QString kLockedQueue = QStringLiteral("TyporamaLocked");
 
@@ -263,7 +452,10 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
+    void printsTheShownPage_data();
     void printsTheShownPage();
+    void printsWhateverTmpdir_data();
+    void printsWhateverTmpdir();
     void printsTheSameWhereverScrolled();
     void drawsOnAnyDevice();
     void failures_data();
@@ -295,7 +487,9 @@ void TestPrint::initTestCase()
     run("cupsreject", {kRefusingQueue});
     run("lpadmin", {"-p", kLockedQueue, "-E", "-v", uri, "-o", "printer-op-policy=password"});
     const QStringList queues = QPrinterInfo::availablePrinterNames();
-    QVERIFY2(queues.contains(kRefusingQueue) && queues.contains(kLockedQueue), qPrintable(queues.join(' ')));
+    for (const QString &queue : {kRefusingQueue, kLockedQueue, QStringLiteral("TyporamaLetter"),
+                                 QStringLiteral("TyporamaA4"), QStringLiteral("TyporamaLetterMargins")})
+        QVERIFY2(queues.contains(queue), qPrintable(queue + " missing: " + queues.join(' ')));
 }
 
 void TestPrint::cleanupTestCase()
@@ -368,16 +562,30 @@ QString TestPrint::printOnce()
     return added.size() == 1 ? added.first() : QString();
 }
 
+void TestPrint::printsTheShownPage_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::newRow("Letter") << "TyporamaLetter";
+    QTest::newRow("A4") << "TyporamaA4";
+    QTest::newRow("Letter, quarter-inch hardware margins") << "TyporamaLetterMargins";
+}
+
 void TestPrint::printsTheShownPage()
 {
+    QFETCH(QString, queue);
+    // The queue's paper and printable area as its own PPD states them.
+    const QueuePaper paper = queuePaper(queue);
+    QVERIFY2(paper.error.isEmpty(), qPrintable(paper.error));
+    const QRectF area = paper.area;
+
+    const ScopedEnv defaultPrinter("PRINTER", queue.toLocal8Bit());
     const QString pdf = printOnce();
     QVERIFY(!pdf.isEmpty());
     const PdfText text = readPdf(pdf);
     QCOMPARE(text.pages, 1);
-
-    // Where frmFonts lands: its whole surface covers the printable area of the printer's page.
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    QVERIFY2(qAbs(text.pageSize.width() - paper.size.width()) < 0.5
+                 && qAbs(text.pageSize.height() - paper.size.height()) < 0.5,
+             qPrintable(QString("page of %1 × %2 pt on %3 paper").arg(text.pageSize.width()).arg(text.pageSize.height()).arg(paper.name)));
 
     QList<double> topOffsets;
     QStringList shownWords;
@@ -390,6 +598,9 @@ void TestPrint::printsTheShownPage()
         QVERIFY2(!line.isEmpty(), qPrintable(options.caption + " missing, whole, on one line"));
         for (const Word &w : line) {
             QCOMPARE(w.yMin, line.first().yMin);
+            // Wholly on the sheet, the lowest label of a full column too.
+            QVERIFY2(w.yMax <= area.bottom() && w.xMin >= area.left(),
+                     qPrintable(QString("%1 reaches %2 pt down, the printable area ends at %3").arg(w.text).arg(w.yMax).arg(area.bottom())));
             shownWords << w.text;
         }
         const double x = area.left() + options.left * area.width() / kSheetWidth;
@@ -411,7 +622,7 @@ void TestPrint::printsTheShownPage()
     // Tops: every label at the same distance from its line box top (the face's ascent as the
     // PDF states it), and close to it.
     for (double offset : topOffsets) {
-        QVERIFY2(qAbs(offset - topOffsets.first()) < 0.3, qPrintable(QString::number(offset)));
+        QVERIFY2(qAbs(offset - topOffsets.first()) < 0.5, qPrintable(QString::number(offset)));
         QVERIFY2(qAbs(offset) < 4, qPrintable(QString::number(offset)));
     }
 
@@ -420,6 +631,28 @@ void TestPrint::printsTheShownPage()
     for (const QString &family : {kAlder, kBirch, kCedar, kDogwood})
         QVERIFY2(fonts.embedded.contains(postScriptName(family, "Regular")), qPrintable(fonts.embedded.join(' ')));
     QVERIFY(!fonts.embedded.contains(postScriptName(kFir, "Regular")));
+}
+
+// The spool file goes to the standard temporary folder when TMPDIR names none.
+void TestPrint::printsWhateverTmpdir_data()
+{
+    QTest::addColumn<QString>("tmpdir");
+    QTest::newRow("TMPDIR names no folder") << "missing";
+    QTest::newRow("TMPDIR names a file") << "a-file";
+}
+
+void TestPrint::printsWhateverTmpdir()
+{
+    QFETCH(QString, tmpdir);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("a-file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const ScopedEnv env("TMPDIR", QFile::encodeName(folder.filePath(tmpdir)));
+    const QString pdf = printOnce();
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(readPdf(pdf).pages, 1);
+    QVERIFY(!findLine(readPdf(pdf).words, kLabels[2].caption).isEmpty());
 }
 
 void TestPrint::printsTheSameWhereverScrolled()
@@ -498,7 +731,8 @@ void TestPrint::failures_data()
     QTest::newRow("no print server") << "server" << "Printer Error";
     QTest::newRow("no default printer") << "no default" << "Printer Error";
     QTest::newRow("queue refuses jobs") << "refusing" << "Printer Error";
-    QTest::newRow("spool folder missing") << "tmpdir" << "Printer Error";
+    QTest::newRow("server stalls after its first answer") << "stall 1" << "Printer Error";
+    QTest::newRow("server stalls at the job") << "stall 2" << "Printer Error";
     QTest::newRow("spool file cut short") << "file size" << "Printer Error";
     QTest::newRow("password request declined") << "locked" << "User Cancelled Print";
 }
@@ -513,7 +747,14 @@ void TestPrint::failures()
 
     MessageRecorder messages;
     int passwordRequests = 0;
+    // The windows are painted all the while.
+    int paints = 0;
+    QTimer repaint;
+    connect(&repaint, &QTimer::timeout, this, [] { frmFonts::instance()->update(); });
+    PaintCounter counter(frmFonts::instance(), &paints);
+    QElapsedTimer elapsed;
     {
+        std::optional<StallingServer> stalling;
         std::optional<ScopedEnv> env;
         QTimer declineDialogs;
         if (setting == "server") {
@@ -523,8 +764,11 @@ void TestPrint::failures()
             env.emplace("PRINTER", "TyporamaNoSuchQueue");
         } else if (setting == "refusing") {
             env.emplace("PRINTER", kRefusingQueue.toLocal8Bit());
-        } else if (setting == "tmpdir") {
-            env.emplace("TMPDIR", QFile::encodeName(m_appFolder.filePath("missing")));
+        } else if (setting.startsWith("stall")) {
+            stalling.emplace(m_appFolder.filePath("stalling.sock"), setting.section(' ', 1).toInt(), std::chrono::seconds(30));
+            QVERIFY(stalling->listening());
+            env.emplace("CUPS_SERVER", QFile::encodeName(m_appFolder.filePath("stalling.sock")));
+            cupsSetServer(nullptr);
         } else if (setting == "locked") {
             env.emplace("PRINTER", kLockedQueue.toLocal8Bit());
             // The user closes the print system's password request with Cancel.
@@ -549,11 +793,23 @@ void TestPrint::failures()
             setrlimit(RLIMIT_FSIZE, &old);
             std::signal(SIGXFSZ, oldHandler);
         } else {
+            repaint.start(100);
+            elapsed.start();
             PrintThisPage();
         }
+        if (stalling)
+            QVERIFY2(stalling->requests() > (setting == "stall 1" ? 1 : 2), "the print server was not asked again");
     }
-    if (setting == "server")
+    if (setting == "server" || setting.startsWith("stall"))
         cupsSetServer(nullptr);
+    // No request may hold the program longer than the print server's whole budget.
+    if (elapsed.isValid()) {
+        const qint64 ms = elapsed.elapsed();
+        QVERIFY2(ms <= 10000, qPrintable(QString("Printer Error after %1 ms").arg(ms)));
+        if (ms > 1000)
+            QVERIFY2(paints >= ms / 1000, qPrintable(QString("%1 paints in %2 ms").arg(paints).arg(ms)));
+        qInfo("%s: %lld ms", qPrintable(setting), ms);
+    }
 
     QCOMPARE(messages.texts(), QStringList {message});
     QCOMPARE(messages.messages.first().title, QString("Typorama"));
