@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "fonts/FontEngine.h"
 #include "fonts/FontsAccessible.h"
 #include "fonts/modDisplay.h"
@@ -175,6 +177,8 @@ void frmFonts::unloadLabel(int index)
     setLabelVisible(index, false);
     dropAccessibleLabel(index);
     m_loaded[std::size_t(index)] = false;
+    if (index == m_current)
+        setCurrentLabel(-1);
     // Elements keep their indices; trailing destroyed elements are released.
     while (m_labels.size() > 1 && !m_loaded.back()) {
         m_labels.pop_back();
@@ -332,7 +336,39 @@ QRect frmFonts::paintRectPx(int index) const
 void frmFonts::repaintLabel(int index)
 {
     if (isVisible())
-        update(paintRectPx(index));
+        update(paintRectPx(index) | (index == m_current ? markRectPx(index) : QRect()));
+}
+
+QRect frmFonts::markRectPx(int index) const
+{
+    return labelRectPx(index).adjusted(-3, -2, 3, 2);
+}
+
+int frmFonts::currentLabel() const
+{
+    return m_current;
+}
+
+void frmFonts::setCurrentLabel(int index)
+{
+    if (!isLabelLoaded(index))
+        index = -1;
+    if (index == m_current)
+        return;
+    const int old = m_current;
+    if (old >= 0 && isVisible())
+        update(markRectPx(old));
+    m_current = index;
+    if (index >= 0 && isVisible())
+        update(markRectPx(index));
+    if (index >= 0 && QAccessible::isActive() && m_labels[std::size_t(index)].Visible) {
+        const std::vector<int> &shown = visibleLabels();
+        const auto it = std::lower_bound(shown.begin(), shown.end(), index);
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(int(it - shown.begin()));
+        QAccessible::updateAccessibility(&focus);
+    }
+    emit currentLabelChanged(index);
 }
 
 void frmFonts::visibilityChanged()
@@ -424,6 +460,12 @@ void frmFonts::paintEvent(QPaintEvent *event)
             engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink);
         else if (!r.isEmpty())
             engine.draw(p, r.topLeft(), l.FontName, l.Caption, pixelSizeFor(l.FontSize), ink, QRectF(r));
+    }
+    if (m_current >= 0 && m_labels[std::size_t(m_current)].Visible
+        && markRectPx(m_current).intersects(exposed)) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(markRectPx(m_current)).adjusted(1, 1, -1, -1));
     }
     if (m_inkAheadDue) {
         m_inkAheadDue = false;

@@ -66,6 +66,12 @@ public:
     // What a click on the label does (mouse, or the press action of assistive technology).
     void clickLabel(int index);
 
+    // The keyboard's current label, or -1. It is marked with a focus rectangle while it is shown.
+    int currentLabel() const;
+    // Marks label `index` (-1, or an index without a label: none), repaints the old and the new
+    // mark and tells assistive technology.
+    void setCurrentLabel(int index);
+
     // Has the font engine rasterize these labels ahead, in this order, on a thread of its own, once
     // this window has painted what is on view (so that the work does not slow that paint). Replaces
     // what was asked before.
@@ -76,6 +82,7 @@ public:
 
 signals:
     void labelClicked(int index);
+    void currentLabelChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -92,6 +99,8 @@ private:
     // The area a label may paint on: a self-sizing label's ink can overhang its box.
     QRect paintRectPx(int index) const;
     void repaintLabel(int index);
+    // Where the current-label mark is drawn: just outside the label.
+    QRect markRectPx(int index) const;
     // Applies `change` to the label; a shown label is repainted where it was and where it now is.
     template<typename Change> void changeLabel(int index, Change change);
     void visibilityChanged();
@@ -108,6 +117,7 @@ private:
     mutable std::vector<int> m_visible;
     mutable bool m_visibleDirty = true;
     int m_pressed = -1;
+    int m_current = -1;
     bool m_accessibilityNotePending = false;
     std::vector<int> m_inkAhead; // labels to rasterize ahead after the next paint
     bool m_inkAheadDue = false;
