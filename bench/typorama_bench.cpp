@@ -7,13 +7,16 @@
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
 //                                             a label click, the sample text on all labels,
 //                                             Reset Labels and both display switches,
-//                                             printing the printable display's first page, ...
+//                                             printing the printable display's first page,
+//                                             typing a name into the find bar, ...
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QPrinter>
@@ -44,6 +47,7 @@
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "print/modPrint.h"
+#include "shell/FindBar.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
 #include "shell/frmMain.h"
@@ -366,6 +370,33 @@ int programRun(int argc, char *argv[])
                        ShowPage(3);
                        frmFonts::instance()->repaint();
                    }));
+        ShowPage(page);
+    }
+
+    // Typing a family's name into the find bar, key by key, each key until the match is painted:
+    // the first family of the last page, so that the keys that find it turn to a page not made ahead.
+    // find_ms is the slowest key.
+    {
+        FindBar *bar = frmMain::instance()->findBar;
+        bar->open();
+        const QString name = names.value(viewState.PageFirstLabel.back());
+        double slowest = 0;
+        for (const QChar c : name) {
+            const double ms = timeMs([&] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(bar->txtFind, &press);
+                QCoreApplication::sendEvent(bar->txtFind, &release);
+                frmFonts::instance()->repaint();
+            });
+            slowest = std::max(slowest, ms);
+        }
+        if (frmFonts::instance()->currentLabel() != viewState.PageFirstLabel.back()) {
+            std::fprintf(stderr, "typorama-bench: the find bar did not find \"%s\"\n", qPrintable(name));
+            return 1;
+        }
+        report.add("find_ms", slowest);
+        bar->close();
         ShowPage(page);
     }
 
