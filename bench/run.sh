@@ -2,12 +2,13 @@
 # Benchmarks Typorama on generated font sets and prints one line per set, each value the median of
 # several runs (one process per run), for example:
 #   bench families=5000 floor_ms=… start_ms=… measure_ms=… prepare_ahead_ms=… page_turn_ms=…
-#         page_turn_cold_ms=… find_ms=… label_click_ms=… sample_all_ms=… reset_ms=… to_printable_ms=…
-#         to_normal_ms=… print_ms=… rss_mb=…
+#         page_turn_cold_ms=… find_ms=… find_unpainted_ms=… label_click_ms=… sample_all_ms=…
+#         reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
 # page_turn_ms is a page made ahead while page 1 was on view (prepare_ahead_ms: how long that took);
 # page_turn_cold_ms a page turned to before its images were made.
 # find_ms is the slowest key while a family's name is typed into the find bar, until its match is
-# painted (the last page's first family: some keys turn to pages not made ahead).
+# painted (the last page's first family: some keys turn to pages not made ahead); find_unpainted_ms
+# the same without the paint.
 # floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType face per
 # family), measured in the same run: compare against it, the machines are shared and noisy.
 # BENCH_SETS (default "100 1000 5000 10000") and BENCH_RUNS (default 5) change what is run.

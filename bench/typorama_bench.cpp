@@ -375,27 +375,31 @@ int programRun(int argc, char *argv[])
 
     // Typing a family's name into the find bar, key by key, each key until the match is painted:
     // the first family of the last page, so that the keys that find it turn to a page not made ahead.
-    // find_ms is the slowest key.
+    // find_ms is the slowest key; find_unpainted_ms the slowest without the paint (the search, the
+    // page turn and the mark).
     {
         FindBar *bar = frmMain::instance()->findBar;
         bar->open();
         const QString name = names.value(viewState.PageFirstLabel.back());
         double slowest = 0;
+        double slowestUnpainted = 0;
         for (const QChar c : name) {
-            const double ms = timeMs([&] {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QCoreApplication::sendEvent(bar->txtFind, &press);
-                QCoreApplication::sendEvent(bar->txtFind, &release);
-                frmFonts::instance()->repaint();
-            });
-            slowest = std::max(slowest, ms);
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(bar->txtFind, &press);
+            QCoreApplication::sendEvent(bar->txtFind, &release);
+            slowestUnpainted = std::max(slowestUnpainted, double(t.nsecsElapsed()) / 1e6);
+            frmFonts::instance()->repaint();
+            slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
         }
         if (frmFonts::instance()->currentLabel() != viewState.PageFirstLabel.back()) {
             std::fprintf(stderr, "typorama-bench: the find bar did not find \"%s\"\n", qPrintable(name));
             return 1;
         }
         report.add("find_ms", slowest);
+        report.add("find_unpainted_ms", slowestUnpainted);
         bar->close();
         ShowPage(page);
     }

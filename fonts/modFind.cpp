@@ -69,6 +69,11 @@ void ConnectFindBar(FindBar *bar)
     QObject::connect(bar, &FindBar::findRequested, bar,
                      [bar](const QString &text, FindBar::Step step) { FindFont(bar, text, step); });
     QObject::connect(bar, &FindBar::openRequested, bar, [bar] { OpenFoundFont(bar); });
+    // The names are folded for the search once, when the bar opens, not at the first key.
+    QObject::connect(bar, &FindBar::placeChanged, bar, [bar] {
+        if (bar->isOpen())
+            prepareFinder();
+    });
 }
 
 void FindFont(FindBar *bar, const QString &text, FindBar::Step step)
