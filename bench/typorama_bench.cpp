@@ -7,7 +7,8 @@
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
 //                                             a label click, the sample text on all labels,
 //                                             Reset Labels and both display switches,
-//                                             printing the printable display's first page, ...
+//                                             printing the printable display's first page,
+//                                             typing a name into the find bar, ...
 //   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
 //   typorama-bench print-dense                 Ctrl+P on that page until the job is queued on the
 //                                             default printer (CUPS_SERVER)
@@ -17,6 +18,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QPrinter>
@@ -49,6 +52,7 @@
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "print/modPrint.h"
+#include "shell/FindBar.h"
 #include "shell/MessageBox.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
@@ -388,6 +392,37 @@ int programRun(int argc, char *argv[])
                        ShowPage(3);
                        frmFonts::instance()->repaint();
                    }));
+        ShowPage(page);
+    }
+
+    // Typing a family's name into the find bar, key by key, each key until the match is painted:
+    // the first family of the last page, so that the keys that find it turn to a page not made ahead.
+    // find_ms is the slowest key; find_unpainted_ms the slowest without the paint (the search, the
+    // page turn and the mark).
+    {
+        FindBar *bar = frmMain::instance()->findBar;
+        bar->open();
+        const QString name = names.value(viewState.PageFirstLabel.back());
+        double slowest = 0;
+        double slowestUnpainted = 0;
+        for (const QChar c : name) {
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(bar->txtFind, &press);
+            QCoreApplication::sendEvent(bar->txtFind, &release);
+            slowestUnpainted = std::max(slowestUnpainted, double(t.nsecsElapsed()) / 1e6);
+            frmFonts::instance()->repaint();
+            slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
+        }
+        if (frmFonts::instance()->currentLabel() != viewState.PageFirstLabel.back()) {
+            std::fprintf(stderr, "typorama-bench: the find bar did not find \"%s\"\n", qPrintable(name));
+            return 1;
+        }
+        report.add("find_ms", slowest);
+        report.add("find_unpainted_ms", slowestUnpainted);
+        bar->close();
         ShowPage(page);
     }
 

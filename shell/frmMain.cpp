@@ -22,6 +22,7 @@
 #include "help/modInfo.h"
 #include "print/modPrint.h"
 #include "shell/Colors.h"
+#include "shell/FindBar.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Icons.h"
 #include "shell/SortedListBox.h"
@@ -172,18 +173,23 @@ void frmMain::createControls()
         if (now && now->parentWidget() == m_pageRow)
             showPageButton(now->property("index").toInt());
     });
+
+    findBar = new FindBar(picTools, {lblViewPage, lblFontNum});
+    connect(findBar, &FindBar::placeChanged, this, &frmMain::updatePageRow);
 }
 
 int frmMain::pageRowRoom() const
 {
-    return picTools->width() - (cmdPagesBack->isHidden() ? 0 : cmdPagesBack->width() + cmdPagesOn->width());
+    return findBar->stripRoomRight()
+        - (cmdPagesBack->isHidden() ? 0 : cmdPagesBack->width() + cmdPagesOn->width());
 }
 
 void frmMain::updatePageRow()
 {
-    if (!cmdPagesOn) // still making the controls
+    if (!findBar) // still making the controls
         return;
-    const int stripWidth = picTools->width();
+    // The find bar, when it stands in the strip, takes its right end.
+    const int stripWidth = findBar->stripRoomRight();
     int rowRight = 0;
     for (const GraphicalButton *b : m_cmdPage)
         rowRight = std::max(rowRight, b->geometry().right() + 1);
@@ -260,6 +266,9 @@ void frmMain::createMenus()
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEditReset = action(mnuEdit, "mnuEditReset", tr("&Reset Labels"), &frmMain::mnuEditReset_Click);
     mnuEditReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuEditFind
+        = action(mnuEdit, "mnuEditFind", tr("&Find Font\u2026"), &frmMain::mnuEditFind_Click);
+    mnuEditFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     mnuView = menuBar()->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -428,6 +437,7 @@ void frmMain::cmdPage_Click(int index)
 
 void frmMain::mnuFilePrint_Click() { PrintThisPage(); }
 void frmMain::mnuEditReset_Click() { ResetLabels(); }
+void frmMain::mnuEditFind_Click() { findBar->open(); }
 void frmMain::mnuViewNormal_Click() { NormalDisplay(); }
 void frmMain::mnuViewPrintable_Click() { PrintableDisplay(); }
 void frmMain::mnuHelpContents_Click() { ShowHelpContents(); }

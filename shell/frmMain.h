@@ -13,6 +13,7 @@ class QMdiArea;
 class QMenu;
 class QScrollBar;
 class QToolButton;
+class FindBar;
 class GraphicalButton;
 class SortedListBox;
 
@@ -65,11 +66,13 @@ public:
     QMdiArea *mdiArea = nullptr;
     QToolButton *cmdPagesBack = nullptr;
     QToolButton *cmdPagesOn = nullptr;
+    FindBar *findBar = nullptr;
 
     QMenu *mnuFile = nullptr;
     QAction *mnuFilePrint = nullptr;
     QMenu *mnuEdit = nullptr;
     QAction *mnuEditReset = nullptr;
+    QAction *mnuEditFind = nullptr;
     QMenu *mnuView = nullptr;
     QAction *mnuViewNormal = nullptr;
     QAction *mnuViewPrintable = nullptr;
@@ -95,6 +98,7 @@ private:
 
     void mnuFilePrint_Click();
     void mnuEditReset_Click();
+    void mnuEditFind_Click();
     void mnuViewNormal_Click();
     void mnuViewPrintable_Click();
     void mnuHelpContents_Click();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QScreen>
 
+#include "fonts/modFind.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
@@ -61,5 +62,7 @@ void PrepareStart()
 void Main()
 {
     PrepareStart();
-    frmMain::load()->show();
+    frmMain *frame = frmMain::load();
+    ConnectFindBar(frame->findBar);
+    frame->show();
 }

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "modFind.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "fonts/FontFinder.h"
+#include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
+#include "shell/SortedListBox.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+namespace {
+FontFinder g_finder;
+
+// Only the laid-out labels can be shown; the catalogue's names are searched, not the captions.
+bool prepareFinder()
+{
+    const frmMain *frame = frmMain::instance();
+    const frmFonts *fonts = frmFonts::instance();
+    if (!frame || !fonts || viewState.FontTotal <= 0 || viewState.PageFirstLabel.empty())
+        return false;
+    g_finder.setNames(frame->lstFonts->items());
+    return true;
+}
+
+int pageOfLabel(int index)
+{
+    const std::vector<int> &firsts = viewState.PageFirstLabel;
+    const auto after = std::upper_bound(firsts.begin(), firsts.end(), index);
+    return int(after - firsts.begin()) - 1;
+}
+
+// The sheet of the printable display is moved by the scroll bar; the label's whole height comes
+// into view, with the sheet's top margin above it where the range allows.
+void scrollLabelIntoView(int index)
+{
+    frmMain *frame = frmMain::instance();
+    const frmFonts *fonts = frmFonts::instance();
+    QScrollBar *bar = frame->VScroll1;
+    const FontLabel &l = fonts->lblFont(index);
+    const double shownTop = -double(fonts->topTwips());
+    const double shownHeight = double(frame->innerHeight());
+    const double top = double(l.Top);
+    const double bottom = top + double(l.Height);
+    double wanted = shownTop;
+    if (top < shownTop)
+        wanted = top - double(viewState.LabelTopMargin);
+    else if (bottom > shownTop + shownHeight)
+        wanted = bottom - shownHeight + double(viewState.LabelTopMargin);
+    const int value = std::clamp(int(std::lround(wanted)), bar->minimum(), bar->maximum());
+    if (value == bar->value())
+        return;
+    // The scroll handler gives frmFonts the keyboard; the user goes on typing in the field.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    bar->setValue(value);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
+void ConnectFindBar(FindBar *bar)
+{
+    QObject::connect(bar, &FindBar::findRequested, bar,
+                     [bar](const QString &text, FindBar::Step step) { FindFont(bar, text, step); });
+    QObject::connect(bar, &FindBar::openRequested, bar, [bar] { OpenFoundFont(bar); });
+    // The names are folded for the search once, when the bar opens, not at the first key.
+    QObject::connect(bar, &FindBar::placeChanged, bar, [bar] {
+        if (bar->isOpen())
+            prepareFinder();
+    });
+}
+
+void FindFont(FindBar *bar, const QString &text, FindBar::Step step)
+{
+    if (text.isEmpty() || !prepareFinder()) {
+        bar->showOutcome(FindBar::Outcome::None);
+        return;
+    }
+    const frmFonts *fonts = frmFonts::instance();
+    const auto direction =
+        step == FindBar::Step::Previous ? FontFinder::Direction::Previous : FontFinder::Direction::Next;
+    // Typing keeps the label found as long as it still matches; the buttons move on.
+    const FontFinder::Match found =
+        g_finder.find(text, fonts->currentLabel(), direction, step == FindBar::Step::AsTyped);
+    if (found.index < 0 || found.index >= viewState.FontTotal) {
+        bar->showOutcome(FindBar::Outcome::NoMatch);
+        return;
+    }
+    ShowFoundLabel(found.index);
+    if (!found.wrapped)
+        bar->showOutcome(FindBar::Outcome::Found);
+    else
+        bar->showOutcome(direction == FontFinder::Direction::Next ? FindBar::Outcome::WrappedToFirst
+                                                                  : FindBar::Outcome::WrappedToLast);
+}
+
+void OpenFoundFont(FindBar *bar)
+{
+    frmFonts *fonts = frmFonts::instance();
+    if (!fonts || !prepareFinder())
+        return;
+    const int current = fonts->currentLabel();
+    if (bar->outcome() != FindBar::Outcome::NoMatch && g_finder.matches(current, bar->text()))
+        fonts->clickLabel(current);
+}
+
+void ShowFoundLabel(int index)
+{
+    frmFonts *fonts = frmFonts::instance();
+    if (!fonts || index < 0 || index >= viewState.FontTotal)
+        return;
+    // Only the page on view has its labels shown.
+    if (!fonts->lblFont(index).Visible) {
+        const int page = pageOfLabel(index);
+        if (page < 0 || page > viewState.LastPage)
+            return;
+        ShowPage(page + 1);
+    }
+    if (viewState.PrintableView)
+        scrollLabelIntoView(index);
+    fonts->setCurrentLabel(index);
+}
