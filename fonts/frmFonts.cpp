@@ -26,6 +26,17 @@ double pixelSizeFor(float points)
     return double(points) * 20.0 / Twips::perPixelY();
 }
 
+// The tool tip as the user sees it. The label's face name is outside input: it is shown as text,
+// never read as markup (which could load files or pose as another name), and its bidi controls are
+// kept from turning the words after it around.
+QString toolTipHtml(const FontLabel &l)
+{
+    QString shown = l.ToolTipText;
+    if (!l.FontName.isEmpty() && shown.startsWith(l.FontName))
+        shown = QChar(0x2068) + l.FontName + QChar(0x2069) + shown.mid(l.FontName.size());
+    return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 // Windows virtual-key codes of the keys the window acts on; 0 for every other key.
 int virtualKeyCode(int qtKey)
 {
@@ -471,7 +482,7 @@ bool frmFonts::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int i = labelAt(help->pos());
         if (i >= 0 && !m_labels[std::size_t(i)].ToolTipText.isEmpty())
-            QToolTip::showText(help->globalPos(), m_labels[std::size_t(i)].ToolTipText, this, labelRectPx(i));
+            QToolTip::showText(help->globalPos(), toolTipHtml(m_labels[std::size_t(i)]), this, labelRectPx(i));
         else
             QToolTip::hideText();
         return true;

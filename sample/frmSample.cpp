@@ -71,6 +71,8 @@ QLabel *makeAutoSizeLabel(QWidget *parent, const char *name, const QString &capt
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
+    // Face names come from font files: text, never markup that could load files or pose as another name.
+    l->setTextFormat(Qt::PlainText);
     l->setFont(font);
     Twips::setGeometry(l, left, top, width, height);
     l->adjustSize();
@@ -369,6 +371,12 @@ void frmSample::setSampleText(int index, const QString &text)
     txtSample(index)->setPlainText(text);
 }
 
+void frmSample::setSamplingCaption(const QString &name)
+{
+    // Qt reads "[*]" in a window title as the place of the modified mark; doubled it stays itself.
+    setWindowTitle(QStringLiteral("Sampling ") + QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
+
 void frmSample::setFontNameCaption(int index, const QString &caption)
 {
     setAutoSizeCaption(lblFontName(index), caption);
@@ -389,7 +397,7 @@ bool frmSample::isCompareMode() const
 void frmSample::txtSample_GotFocus(int index)
 {
     viewState.SampleTarget = index;
-    setWindowTitle(QStringLiteral("Sampling ") + sampleFontName(index));
+    setSamplingCaption(sampleFontName(index));
 }
 
 void frmSample::cmdBold_Click(int index)

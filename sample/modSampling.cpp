@@ -39,7 +39,7 @@ void lblFont_Click(int index)
         f = frmSample::load();
         const int t = viewState.SampleTarget;
         giveFace(f, t, name);
-        f->setWindowTitle(QStringLiteral("Sampling ") + name);
+        f->setSamplingCaption(name);
         f->setFontNameCaption(t, name);
         viewState.FontTotal = frmMain::load()->lstFonts->ListCount();
         const int entries = std::min(viewState.FontTotal, f->cmbFonts->count());
@@ -53,7 +53,7 @@ void lblFont_Click(int index)
         f = frmSample::load();
         const int t = viewState.SampleTarget;
         giveFace(f, t, name);
-        f->setWindowTitle(QStringLiteral("Sampling ") + name);
+        f->setSamplingCaption(name);
         f->setFontNameCaption(t, name);
         // A label that does not show its own name shows the sample text put on all labels.
         f->setSampleText(t, caption != name ? caption : DefaultSampleText);
