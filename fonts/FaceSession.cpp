@@ -461,6 +461,17 @@ std::vector<FaceSession::Run> FaceSession::runs(Face *primary, Face *fallback, c
     return out;
 }
 
+void FaceSession::lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const
+{
+    if (face.haveDesignMetrics && !face.embeddedBitmaps) {
+        m->ascent = scaledMetric(face.designAscent, pixelSize, face.unitsPerEm);
+        m->descent = scaledMetric(face.designDescent, pixelSize, face.unitsPerEm);
+    } else {
+        m->ascent = face.ft->size->metrics.ascender / 64.0 * face.scale;
+        m->descent = -face.ft->size->metrics.descender / 64.0 * face.scale;
+    }
+}
+
 TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize)
 {
     TextMetrics m;
@@ -477,12 +488,16 @@ TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QStrin
     Face *line = primary ? primary : fb;
     if (!line)
         return m;
-    if (line->haveDesignMetrics && !line->embeddedBitmaps) {
-        m.ascent = scaledMetric(line->designAscent, pixelSize, line->unitsPerEm);
-        m.descent = scaledMetric(line->designDescent, pixelSize, line->unitsPerEm);
-    } else {
-        m.ascent = line->ft->size->metrics.ascender / 64.0 * line->scale;
-        m.descent = -line->ft->size->metrics.descender / 64.0 * line->scale;
+    lineMetrics(*line, pixelSize, &m);
+    // A face whose ascender lies below its descender would make a line of no height, or of a
+    // negative one: its text takes the fallback face's line, else one of its own size.
+    if (m.ascent + m.descent < 1) {
+        if (fb && fb != line)
+            lineMetrics(*fb, pixelSize, &m);
+        if (m.ascent + m.descent < 1) {
+            m.ascent = std::ceil(pixelSize * 0.8);
+            m.descent = std::ceil(pixelSize * 0.2);
+        }
     }
     const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
     for (const Run &run : runs(primary, fb, text)) {

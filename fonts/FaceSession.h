@@ -61,6 +61,7 @@ private:
     bool prepare(Face &face, double pixelSize) const;
     std::vector<Run> runs(Face *primary, Face *fallback, const QString &text) const;
     void checkInk(Face &face, const QString &text) const;
+    void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
 
     FT_LibraryRec_ *m_library = nullptr;
     std::optional<FaceRef> m_fallbackRef;

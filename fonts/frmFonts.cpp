@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 #include "fonts/FontEngine.h"
 #include "fonts/FontsAccessible.h"
 #include "fonts/modDisplay.h"
@@ -24,6 +27,19 @@ double pixelSizeFor(float points)
 {
     // 20 twips per point, then twips to pixels.
     return double(points) * 20.0 / Twips::perPixelY();
+}
+
+// A self-sizing label takes its caption's advance and line height, but never a size that cannot be
+// seen, hovered or clicked: a face whose advances are all zero, a name of zero-width characters, or
+// a face without a usable line still get a box of some pixels.
+float labelWidthTwips(const FontEngine::Metrics &m, double pixelSize)
+{
+    return Twips::fromPxX(m.advance >= 1 ? m.advance : std::max(1.0, std::round(pixelSize / 2)));
+}
+
+float labelHeightTwips(const FontEngine::Metrics &m, double pixelSize)
+{
+    return Twips::fromPxY(m.lineHeight() >= 1 ? m.lineHeight() : std::max(1.0, std::round(pixelSize)));
 }
 
 // The tool tip as the user sees it. The label's face name is outside input: it is shown as text,
@@ -200,10 +216,10 @@ void frmFonts::measure(int index) const
     if (i >= m_labels.size() || !m_sizeDirty[i] || !m_labels[i].AutoSize)
         return;
     FontLabel &l = m_labels[i];
-    const FontEngine::Metrics m =
-        FontEngine::instance().measure(l.FontName, l.Caption, pixelSizeFor(l.FontSize));
-    l.Width = Twips::fromPxX(m.advance);
-    l.Height = Twips::fromPxY(m.lineHeight());
+    const double px = pixelSizeFor(l.FontSize);
+    const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, px);
+    l.Width = labelWidthTwips(m, px);
+    l.Height = labelHeightTwips(m, px);
     m_sizeDirty[i] = false;
 }
 
@@ -223,8 +239,8 @@ void frmFonts::measureLabels()
     FontEngine::instance().measureAll(jobs);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         FontLabel &l = m_labels[std::size_t(indices[k])];
-        l.Width = Twips::fromPxX(jobs[k].result.advance);
-        l.Height = Twips::fromPxY(jobs[k].result.lineHeight());
+        l.Width = labelWidthTwips(jobs[k].result, jobs[k].pixelSize);
+        l.Height = labelHeightTwips(jobs[k].result, jobs[k].pixelSize);
         m_sizeDirty[std::size_t(indices[k])] = false;
     }
 }
