@@ -356,6 +356,13 @@ QRect frmFonts::paintRectPx(int index) const
     return QRect(r.topLeft(), QSize(qMax(r.width(), 1), h)).adjusted(-h / 2, -h / 4, h / 2, h / 4);
 }
 
+// What can be seen of a label's line in this window, as drawing it here will ask for it.
+QRect frmFonts::inkBounds(int index) const
+{
+    const QRect r = labelRectPx(index);
+    return FontEngine::inkBounds(size(), r.topLeft(), m_labels[std::size_t(index)].AutoSize ? QRect() : r);
+}
+
 void frmFonts::repaintLabel(int index)
 {
     if (isVisible())
@@ -440,7 +447,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
             continue;
         const FontLabel &l = m_labels[std::size_t(i)];
         exposedLabels.push_back(i);
-        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize), inkBounds(i)});
     }
     // Images that are not ready yet are made on every core at once, not one by one as drawn.
     engine.rasterizeAll(jobs);
@@ -459,7 +466,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
         for (const int i : m_inkAhead) {
             if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
                 const FontLabel &l = m_labels[std::size_t(i)];
-                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize)});
+                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize), inkBounds(i)});
             }
         }
         m_inkAhead.clear();

@@ -91,6 +91,7 @@ private:
     FontLabel &label(int index);
     // The area a label may paint on: a self-sizing label's ink can overhang its box.
     QRect paintRectPx(int index) const;
+    QRect inkBounds(int index) const;
     void repaintLabel(int index);
     // Applies `change` to the label; a shown label is repainted where it was and where it now is.
     template<typename Change> void changeLabel(int index, Change change);
