@@ -16,6 +16,7 @@
 
 #include "fonts/FaceSession.h"
 #include "fonts/FontCatalogue.h"
+#include "fonts/MappedFontGuard.h"
 
 namespace {
 // Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the
@@ -223,6 +224,8 @@ FontEngine &FontEngine::instance()
 FontEngine::FontEngine()
     : d(std::make_unique<Private>())
 {
+    // The fonts of this run are outside files that can change under the program.
+    installMappedFontGuard();
 }
 
 FontEngine::~FontEngine() = default;
