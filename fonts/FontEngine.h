@@ -61,7 +61,7 @@ public:
         QString family;
         QString text;
         double pixelSize = 0;
-        QRect bounds; // what can be seen of the line (inkBounds); empty: an area around the line
+        QRect bounds {}; // what can be seen of the line (inkBounds); empty: an area around the line
     };
     // The part of a line whose box starts at lineTopLeft that can be seen on a device of `area`
     // pixels, within `clip` when that is not empty, plus a margin: in pixels relative to the line.
