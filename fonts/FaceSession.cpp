@@ -525,9 +525,9 @@ constexpr qint64 kMaxInkBytes = 4 * 1024 * 1024;
 // Glyph images kept before they are put together, beyond which they are merged at once.
 constexpr qint64 kGlyphBudgetBytes = 2 * kMaxInkBytes;
 
-// The part of the line that may be rasterized: the caller's visible area, cut down to the bound
-// around the line's own rows when that area is larger.
-QRect inkLimit(const QRect &bounds, qint64 maxPixels)
+// The part of the line that may be rasterized: the caller's visible area, cut down to a band of
+// rows around the line box when that area is larger than the bound.
+QRect inkLimit(const QRect &bounds, double lineHeight, qint64 maxPixels)
 {
     QRect limit = bounds.isValid() ? bounds : QRect(-2048, -2048, 16384, 8192);
     if (qint64(limit.width()) * limit.height() <= maxPixels)
@@ -535,8 +535,9 @@ QRect inkLimit(const QRect &bounds, qint64 maxPixels)
     if (limit.width() > maxPixels)
         limit.setWidth(int(maxPixels));
     const int rows = int(std::max<qint64>(1, maxPixels / limit.width()));
-    // The rows on view from their top; without bounds, the rows from the line's top.
-    const int top = bounds.isValid() ? limit.top() : std::clamp(0, limit.top(), std::max(limit.top(), limit.bottom() - rows + 1));
+    // A band of rows centred on the line box, as far as it lies within the limit.
+    const int centred = int(std::floor(lineHeight / 2)) - rows / 2;
+    const int top = std::clamp(centred, limit.top(), std::max(limit.top(), limit.bottom() - rows + 1));
     return QRect(limit.left(), top, limit.width(), std::min(rows, limit.height()));
 }
 
@@ -621,7 +622,7 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
 
     const bool colorPossible = (primary && primary->color) || (fb && fb->color);
     const qint64 maxPixels = colorPossible ? kMaxInkBytes / 4 : kMaxInkBytes;
-    const QRect limit = inkLimit(bounds, maxPixels);
+    const QRect limit = inkLimit(bounds, metrics.ascent + metrics.descent, maxPixels);
     ink.bounds = limit;
     const int baseline = int(std::lround(metrics.ascent));
     std::vector<GlyphInk> glyphs;
