@@ -1360,7 +1360,7 @@ void TestReliability::sweep()
     }
 
     // A print step that showed no message put one page on the test printer, every label on it.
-    const bool printed = steps.contains(QLatin1String("print")) && messages.isEmpty();
+    const bool printed = steps.split(u',').contains(QLatin1String("print")) && messages.isEmpty();
     QStringList added;
     QDeadlineTimer deadline(printed ? 60000 : 0);
     do {
