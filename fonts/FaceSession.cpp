@@ -509,10 +509,10 @@ TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QStrin
         hb_shape(run.face->hb, m_buffer, nullptr, 0);
         unsigned count = 0;
         const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
-        hb_position_t sum = 0;
+        qint64 sum = 0; // 26.6 pixels: a long line of wide glyphs passes 2^31
         for (unsigned g = 0; g < count; ++g)
             sum += pos[g].x_advance;
-        m.advance += sum / 64.0 * run.face->scale;
+        m.advance += double(sum) / 64.0 * run.face->scale;
     }
     return m;
 }
