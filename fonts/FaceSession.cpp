@@ -6,6 +6,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include <hb-ft.h>
@@ -461,6 +463,17 @@ std::vector<FaceSession::Run> FaceSession::runs(Face *primary, Face *fallback, c
     return out;
 }
 
+void FaceSession::lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const
+{
+    if (face.haveDesignMetrics && !face.embeddedBitmaps) {
+        m->ascent = scaledMetric(face.designAscent, pixelSize, face.unitsPerEm);
+        m->descent = scaledMetric(face.designDescent, pixelSize, face.unitsPerEm);
+    } else {
+        m->ascent = face.ft->size->metrics.ascender / 64.0 * face.scale;
+        m->descent = -face.ft->size->metrics.descender / 64.0 * face.scale;
+    }
+}
+
 TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize)
 {
     TextMetrics m;
@@ -477,12 +490,16 @@ TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QStrin
     Face *line = primary ? primary : fb;
     if (!line)
         return m;
-    if (line->haveDesignMetrics && !line->embeddedBitmaps) {
-        m.ascent = scaledMetric(line->designAscent, pixelSize, line->unitsPerEm);
-        m.descent = scaledMetric(line->designDescent, pixelSize, line->unitsPerEm);
-    } else {
-        m.ascent = line->ft->size->metrics.ascender / 64.0 * line->scale;
-        m.descent = -line->ft->size->metrics.descender / 64.0 * line->scale;
+    lineMetrics(*line, pixelSize, &m);
+    // A face whose ascender lies below its descender would make a line of no height, or of a
+    // negative one: its text takes the fallback face's line, else one of its own size.
+    if (m.ascent + m.descent < 1) {
+        if (fb && fb != line)
+            lineMetrics(*fb, pixelSize, &m);
+        if (m.ascent + m.descent < 1) {
+            m.ascent = std::ceil(pixelSize * 0.8);
+            m.descent = std::ceil(pixelSize * 0.2);
+        }
     }
     const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
     for (const Run &run : runs(primary, fb, text)) {
@@ -492,98 +509,42 @@ TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QStrin
         hb_shape(run.face->hb, m_buffer, nullptr, 0);
         unsigned count = 0;
         const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
-        hb_position_t sum = 0;
+        qint64 sum = 0; // 26.6 pixels: a long line of wide glyphs passes 2^31
         for (unsigned g = 0; g < count; ++g)
             sum += pos[g].x_advance;
-        m.advance += sum / 64.0 * run.face->scale;
+        m.advance += double(sum) / 64.0 * run.face->scale;
     }
     return m;
 }
 
-TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, QRgb inkColor)
+namespace {
+
+// What one label image may cost at most, whatever the font: its coverage bytes, or a quarter of
+// that in pixels of a colour picture. The same holds for every glyph image on the way.
+constexpr qint64 kMaxInkBytes = 4 * 1024 * 1024;
+// Glyph images kept before they are put together, beyond which they are merged at once.
+constexpr qint64 kGlyphBudgetBytes = 2 * kMaxInkBytes;
+
+// The part of the line that may be rasterized: the caller's visible area, cut down to a band of
+// rows around the line box when that area is larger than the bound.
+QRect inkLimit(const QRect &bounds, double lineHeight, qint64 maxPixels)
 {
-    TextInk ink;
-    const TextMetrics metrics = measure(ref, text, pixelSize); // opens the faces and checks them
-    pixelSize = wholePixels(pixelSize);
-    Face *primary = ref ? acquire(*ref, pixelSize) : nullptr;
-    if (primary && !primary->usable)
-        primary = nullptr;
-    Face *fb = fallback(pixelSize);
-    if (!primary && !fb)
-        return ink;
+    QRect limit = bounds.isValid() ? bounds : QRect(-2048, -2048, 16384, 8192);
+    if (qint64(limit.width()) * limit.height() <= maxPixels)
+        return limit;
+    if (limit.width() > maxPixels)
+        limit.setWidth(int(maxPixels));
+    const int rows = int(std::max<qint64>(1, maxPixels / limit.width()));
+    // A band of rows centred on the line box, as far as it lies within the limit.
+    const int centred = int(std::floor(lineHeight / 2)) - rows / 2;
+    const int top = std::clamp(centred, limit.top(), std::max(limit.top(), limit.bottom() - rows + 1));
+    return QRect(limit.left(), top, limit.width(), std::min(rows, limit.height()));
+}
 
-    const int baseline = int(std::lround(metrics.ascent));
-    std::vector<GlyphInk> glyphs;
-    bool anyColor = false;
-    double pen = 0; // pixels from the start of the line
-    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
-    for (const Run &run : runs(primary, fb, text)) {
-        Face &face = *run.face;
-        hb_buffer_clear_contents(m_buffer);
-        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
-        hb_buffer_guess_segment_properties(m_buffer);
-        hb_shape(face.hb, m_buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(m_buffer, &count);
-        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
-        const bool scalable = FT_IS_SCALABLE(face.ft);
-        for (unsigned g = 0; g < count; ++g) {
-            const double x = pen + pos[g].x_offset / 64.0 * face.scale;
-            const double y = pos[g].y_offset / 64.0 * face.scale;
-            pen += pos[g].x_advance / 64.0 * face.scale;
-            // Quarter-pixel horizontal positions; the whole pixel goes to the placement.
-            const long quarters = std::lround(x * 4.0);
-            const int whole = int(std::floor(quarters / 4.0));
-            FT_Vector delta {FT_Pos((quarters - whole * 4L) * 16), FT_Pos(std::lround(y * 64.0))};
-            FT_Set_Transform(face.ft, nullptr, scalable ? &delta : nullptr);
-            const FT_Int32 flags = (scalable ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT) | (face.color ? FT_LOAD_COLOR : 0);
-            const bool loaded = FT_Load_Glyph(face.ft, info[g].codepoint, flags) == 0
-                && FT_Render_Glyph(face.ft->glyph, FT_RENDER_MODE_LIGHT) == 0;
-            FT_Set_Transform(face.ft, nullptr, nullptr);
-            if (!loaded)
-                continue;
-            const FT_GlyphSlot slot = face.ft->glyph;
-            const FT_Bitmap &bm = slot->bitmap;
-            if (bm.width == 0 || bm.rows == 0)
-                continue;
-            GlyphInk gi;
-            const int w = int(bm.width);
-            const int h = int(bm.rows);
-            if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
-                // FreeType's BGRA is premultiplied, as ARGB32_Premultiplied is in memory.
-                gi.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-                for (int r = 0; r < h; ++r)
-                    std::memcpy(gi.image.scanLine(r), bm.buffer + r * bm.pitch, std::size_t(w) * 4);
-                anyColor = true;
-            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                gi.image = QImage(w, h, QImage::Format_Grayscale8);
-                for (int r = 0; r < h; ++r) {
-                    uchar *line = gi.image.scanLine(r);
-                    const unsigned char *src = bm.buffer + r * bm.pitch;
-                    for (int c = 0; c < w; ++c)
-                        line[c] = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? src[c] : ((src[c >> 3] >> (7 - (c & 7))) & 1) * 255;
-                }
-            } else {
-                continue;
-            }
-            if (face.scale != 1) {
-                const QSize scaled(std::max(1, int(std::lround(w * face.scale))), std::max(1, int(std::lround(h * face.scale))));
-                gi.image = gi.image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                gi.x = whole + int(std::lround(slot->bitmap_left * face.scale));
-                gi.y = baseline - int(std::lround(slot->bitmap_top * face.scale));
-            } else {
-                gi.x = whole + slot->bitmap_left;
-                gi.y = baseline - slot->bitmap_top;
-            }
-            glyphs.push_back(std::move(gi));
-        }
-    }
-    if (glyphs.empty())
-        return ink;
-
-    QRect box;
-    for (const GlyphInk &g : glyphs)
-        box |= QRect(QPoint(g.x, g.y), g.image.size());
+// Puts the glyph images together over `box`: one coverage buffer, or a colour picture when a
+// glyph has colours of its own.
+void composite(const std::vector<GlyphInk> &glyphs, const QRect &box, bool anyColor, QRgb inkColor, TextInk &ink)
+{
     ink.left = box.left();
     ink.top = box.top();
     ink.width = box.width();
@@ -609,7 +570,7 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
                 p.drawImage(at, g.image);
             }
         }
-        return ink;
+        return;
     }
     ink.stride = (ink.width + 3) & ~3;
     ink.coverage.assign(std::size_t(ink.stride) * std::size_t(ink.height), 0);
@@ -621,5 +582,193 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
                 dst[c] = uchar(std::min(255, dst[c] + src[c]));
         }
     }
+}
+
+// The glyph's outline rasterized into just the part of its pixel box that lies in `part` (line
+// pixels), for glyphs far larger than what can be seen of them.
+QImage renderOutlinePart(FT_Library library, FT_Outline *outline, int originX, int baseline, const QRect &part)
+{
+    QImage image(part.size(), QImage::Format_Grayscale8);
+    image.fill(0);
+    FT_Bitmap target;
+    FT_Bitmap_Init(&target);
+    target.rows = unsigned(part.height());
+    target.width = unsigned(part.width());
+    target.pitch = int(image.bytesPerLine());
+    target.buffer = image.bits();
+    target.num_grays = 256;
+    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    // The bitmap's bottom left corner is the outline's origin: move the part's corner there.
+    FT_Outline_Translate(outline, -FT_Pos(part.left() - originX) * 64, -FT_Pos(baseline - (part.bottom() + 1)) * 64);
+    if (FT_Outline_Get_Bitmap(library, outline, &target) != 0)
+        return QImage();
+    return image;
+}
+
+} // namespace
+
+TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, QRgb inkColor,
+                            const QRect &bounds)
+{
+    TextInk ink;
+    const TextMetrics metrics = measure(ref, text, pixelSize); // opens the faces and checks them
+    pixelSize = wholePixels(pixelSize);
+    Face *primary = ref ? acquire(*ref, pixelSize) : nullptr;
+    if (primary && !primary->usable)
+        primary = nullptr;
+    Face *fb = fallback(pixelSize);
+    if (!primary && !fb)
+        return ink;
+
+    const bool colorPossible = (primary && primary->color) || (fb && fb->color);
+    const qint64 maxPixels = colorPossible ? kMaxInkBytes / 4 : kMaxInkBytes;
+    const QRect limit = inkLimit(bounds, metrics.ascent + metrics.descent, maxPixels);
+    ink.bounds = limit;
+    const int baseline = int(std::lround(metrics.ascent));
+    std::vector<GlyphInk> glyphs;
+    qint64 glyphBytes = 0;
+    bool anyColor = false;
+    bool cut = false; // ink left out beyond the limit
+    // Glyph images past the budget are merged into one image over the limit, which is bounded.
+    auto keep = [&](GlyphInk gi) {
+        glyphBytes += gi.image.sizeInBytes();
+        glyphs.push_back(std::move(gi));
+        if (glyphBytes <= kGlyphBudgetBytes)
+            return;
+        TextInk merged;
+        composite(glyphs, limit, anyColor, inkColor, merged);
+        GlyphInk all;
+        all.x = limit.left();
+        all.y = limit.top();
+        if (anyColor)
+            all.image = merged.picture;
+        else
+            all.image = QImage(merged.coverage.data(), merged.width, merged.height, merged.stride, QImage::Format_Grayscale8).copy();
+        glyphs.clear();
+        glyphBytes = all.image.sizeInBytes();
+        glyphs.push_back(std::move(all));
+    };
+    double pen = 0; // pixels from the start of the line
+    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
+    for (const Run &run : runs(primary, fb, text)) {
+        Face &face = *run.face;
+        hb_buffer_clear_contents(m_buffer);
+        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
+        hb_buffer_guess_segment_properties(m_buffer);
+        hb_shape(face.hb, m_buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(m_buffer, &count);
+        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
+        const bool scalable = FT_IS_SCALABLE(face.ft);
+        for (unsigned g = 0; g < count; ++g) {
+            const double x = pen + pos[g].x_offset / 64.0 * face.scale;
+            const double y = pos[g].y_offset / 64.0 * face.scale;
+            pen += pos[g].x_advance / 64.0 * face.scale;
+            // Quarter-pixel horizontal positions; the whole pixel goes to the placement.
+            const long quarters = std::lround(x * 4.0);
+            const int whole = int(std::floor(quarters / 4.0));
+            FT_Vector delta {FT_Pos((quarters - whole * 4L) * 16), FT_Pos(std::lround(y * 64.0))};
+            FT_Set_Transform(face.ft, nullptr, scalable ? &delta : nullptr);
+            const FT_Int32 flags = (scalable ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT) | (face.color ? FT_LOAD_COLOR : 0);
+            bool loaded = FT_Load_Glyph(face.ft, info[g].codepoint, flags) == 0;
+            FT_Set_Transform(face.ft, nullptr, nullptr);
+            if (!loaded)
+                continue;
+            const FT_GlyphSlot slot = face.ft->glyph;
+            if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+                // The pixel box the glyph would be rendered into; a glyph that does not fit into
+                // the limit is rasterized only where it meets it.
+                FT_BBox cbox;
+                FT_Outline_Get_CBox(&slot->outline, &cbox);
+                const QRect glyphBox(QPoint(whole + int(cbox.xMin >> 6), baseline - int((cbox.yMax + 63) >> 6)),
+                                     QPoint(whole + int((cbox.xMax + 63) >> 6) - 1, baseline - int(cbox.yMin >> 6) - 1));
+                if (glyphBox.isEmpty())
+                    continue; // no ink, as a space
+                const QRect part = glyphBox.intersected(limit);
+                if (part.isEmpty()) {
+                    cut = true;
+                    continue;
+                }
+                if (!limit.contains(glyphBox.adjusted(-1, -1, 1, 1))) {
+                    cut = true;
+                    GlyphInk gi;
+                    gi.image = renderOutlinePart(m_library, &slot->outline, whole, baseline, part);
+                    gi.x = part.left();
+                    gi.y = part.top();
+                    if (!gi.image.isNull())
+                        keep(std::move(gi));
+                    continue;
+                }
+            }
+            loaded = FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) == 0;
+            if (!loaded)
+                continue;
+            const FT_Bitmap &bm = slot->bitmap;
+            if (bm.width == 0 || bm.rows == 0)
+                continue;
+            const int w = int(bm.width);
+            const int h = int(bm.rows);
+            // Where the glyph's image lands on the line, and the part of it within the limit.
+            QRect placed;
+            if (face.scale != 1) {
+                const QSize scaled(std::max(1, int(std::lround(w * face.scale))), std::max(1, int(std::lround(h * face.scale))));
+                placed = QRect(QPoint(whole + int(std::lround(slot->bitmap_left * face.scale)),
+                                      baseline - int(std::lround(slot->bitmap_top * face.scale))),
+                               scaled);
+            } else {
+                placed = QRect(QPoint(whole + slot->bitmap_left, baseline - slot->bitmap_top), QSize(w, h));
+            }
+            const QRect part = placed.intersected(limit);
+            cut = cut || part != placed;
+            if (part.isEmpty())
+                continue;
+            GlyphInk gi;
+            if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
+                // FreeType's BGRA is premultiplied, as ARGB32_Premultiplied is in memory.
+                gi.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+                for (int r = 0; r < h; ++r)
+                    std::memcpy(gi.image.scanLine(r), bm.buffer + r * bm.pitch, std::size_t(w) * 4);
+                anyColor = true;
+            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                gi.image = QImage(w, h, QImage::Format_Grayscale8);
+                for (int r = 0; r < h; ++r) {
+                    uchar *line = gi.image.scanLine(r);
+                    const unsigned char *src = bm.buffer + r * bm.pitch;
+                    for (int c = 0; c < w; ++c)
+                        line[c] = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? src[c] : ((src[c >> 3] >> (7 - (c & 7))) & 1) * 255;
+                }
+            } else {
+                continue;
+            }
+            if (face.scale != 1) {
+                if (part != placed) {
+                    // Only the visible part is scaled: the source rows and columns that make it.
+                    const double sx = double(w) / placed.width();
+                    const double sy = double(h) / placed.height();
+                    const QRect from(QPoint(int(std::floor((part.left() - placed.left()) * sx)),
+                                            int(std::floor((part.top() - placed.top()) * sy))),
+                                     QPoint(std::min(w - 1, int(std::ceil((part.right() + 1 - placed.left()) * sx)) - 1),
+                                            std::min(h - 1, int(std::ceil((part.bottom() + 1 - placed.top()) * sy)) - 1)));
+                    gi.image = gi.image.copy(from).scaled(part.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                } else {
+                    gi.image = gi.image.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                }
+            } else if (part != placed) {
+                gi.image = gi.image.copy(part.translated(-placed.topLeft()));
+            }
+            gi.x = part.left();
+            gi.y = part.top();
+            keep(std::move(gi));
+        }
+    }
+    ink.clipped = cut;
+    if (glyphs.empty())
+        return ink;
+
+    QRect box;
+    for (const GlyphInk &g : glyphs)
+        box |= QRect(QPoint(g.x, g.y), g.image.size());
+    composite(glyphs, box, anyColor, inkColor, ink);
+    ink.clipped = cut;
     return ink;
 }

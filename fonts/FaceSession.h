@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -30,6 +31,8 @@ struct TextInk {
     std::vector<uchar> coverage;    // 8-bit antialiased coverage, when every glyph is plain
     QImage picture;                 // premultiplied colour picture, when a glyph has colours of its own
     QRgb pictureInk = 0;            // the text colour baked into `picture`
+    QRect bounds;                   // the part of the line that was allowed to be rasterized
+    bool clipped = false;           // whether ink lay beyond `bounds` and was left out
     std::size_t bytes() const { return coverage.size() + std::size_t(picture.sizeInBytes()); }
 };
 
@@ -48,8 +51,11 @@ public:
     // cannot be opened or has no ink is replaced by the fallback face altogether.
     TextMetrics measure(const std::optional<FaceRef> &face, const QString &text, double pixelSize);
     // Rasterized text: grayscale antialiasing, light hinting, glyphs at quarter-pixel positions, the
-    // baseline at the rounded ascent. Colour glyphs make a picture in `ink`.
-    TextInk render(const std::optional<FaceRef> &face, const QString &text, double pixelSize, QRgb ink);
+    // baseline at the rounded ascent. Colour glyphs make a picture in `ink`. Only ink within
+    // `bounds` (pixels relative to the top left corner of the line box; none given: an area around
+    // the line) is rasterized, and the image stays within a few megabytes whatever the font.
+    TextInk render(const std::optional<FaceRef> &face, const QString &text, double pixelSize, QRgb ink,
+                   const QRect &bounds = QRect());
 
     struct Face; // an open face; defined where FreeType is at hand
 
@@ -61,6 +67,7 @@ private:
     bool prepare(Face &face, double pixelSize) const;
     std::vector<Run> runs(Face *primary, Face *fallback, const QString &text) const;
     void checkInk(Face &face, const QString &text) const;
+    void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
 
     FT_LibraryRec_ *m_library = nullptr;
     std::optional<FaceRef> m_fallbackRef;

@@ -16,11 +16,17 @@
 
 #include "fonts/FaceSession.h"
 #include "fonts/FontCatalogue.h"
+#include "fonts/MappedFontGuard.h"
 
 namespace {
 // Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the
 // number of families.
 constexpr qsizetype kInkCacheBytes = 8 * 1024 * 1024;
+// Label images too big for the cache above (a font of enormous glyphs or advances, seen only in
+// part): a few of them are kept as they were clipped, so that a paint does not make them again.
+constexpr qsizetype kBigInkBytes = 12 * 1024 * 1024;
+// Beyond the visible area, what a label image still holds on each side.
+constexpr int kInkMargin = 32;
 // Faces kept open on the UI thread between calls: those of the labels being drawn.
 constexpr int kOpenFaces = 16;
 
@@ -64,6 +70,8 @@ struct FontEngine::Private {
     // Label images, shared with the preparing thread.
     std::mutex inkMutex;
     QCache<QString, std::shared_ptr<TextInk>> inks {kInkCacheBytes};
+    QCache<QString, std::shared_ptr<TextInk>> bigInks {kBigInkBytes};
+    std::atomic<int> renders {0};
 
     // The thread that rasterizes labels ahead of their drawing, and its queue.
     struct Pending {
@@ -71,6 +79,7 @@ struct FontEngine::Private {
         std::optional<FaceRef> face;
         QString text;
         double pixelSize = 0;
+        QRect bounds;
     };
     std::thread preparer;
     std::mutex queueMutex;
@@ -99,18 +108,42 @@ struct FontEngine::Private {
         return family + QChar(0x1f) + QString::number(pixelSize, 'g', 17) + QChar(0x1f) + text;
     }
 
-    std::shared_ptr<TextInk> cachedInk(const QString &key)
+    // A label image made for `bounds`: one that was clipped to other bounds does not do.
+    std::shared_ptr<TextInk> cachedInk(const QString &key, const QRect &bounds)
     {
         std::lock_guard lock(inkMutex);
         const std::shared_ptr<TextInk> *ink = inks.object(key);
-        return ink ? *ink : nullptr;
+        if (!ink)
+            ink = bigInks.object(key);
+        if (!ink)
+            return nullptr;
+        const QRect &made = (*ink)->bounds;
+        if ((*ink)->clipped && made != bounds && (bounds.isEmpty() || !made.contains(bounds)))
+            return nullptr;
+        return *ink;
     }
 
     void storeInk(const QString &key, const std::shared_ptr<TextInk> &ink)
     {
         const qsizetype cost = qsizetype(std::max<std::size_t>(ink->bytes(), 64));
         std::lock_guard lock(inkMutex);
-        inks.insert(key, new std::shared_ptr<TextInk>(ink), cost);
+        // A big image would push out dozens of ordinary labels at once.
+        if (cost <= kInkCacheBytes / 64) {
+            bigInks.remove(key);
+            inks.insert(key, new std::shared_ptr<TextInk>(ink), cost);
+        } else {
+            inks.remove(key);
+            bigInks.insert(key, new std::shared_ptr<TextInk>(ink), cost);
+        }
+    }
+
+    TextInk render(FaceSession &session, const std::optional<FaceRef> &face, const QString &text, double pixelSize,
+                   QRgb color, const QRect &bounds)
+    {
+        ++renders;
+        TextInk ink = session.render(face, text, pixelSize, color, bounds);
+        ink.bounds = bounds; // what it was asked for, as the cache compares it
+        return ink;
     }
 
     void prepareLoop()
@@ -126,8 +159,9 @@ struct FontEngine::Private {
             if (!preparerSession)
                 preparerSession = std::make_unique<FaceSession>(fallbackRef, 1);
             lock.unlock();
-            if (!cachedInk(job.key))
-                storeInk(job.key, std::make_shared<TextInk>(preparerSession->render(job.face, job.text, job.pixelSize, qRgb(0, 0, 0))));
+            if (!cachedInk(job.key, job.bounds))
+                storeInk(job.key, std::make_shared<TextInk>(
+                                      render(*preparerSession, job.face, job.text, job.pixelSize, qRgb(0, 0, 0), job.bounds)));
             lock.lock();
             busy = false;
             if (queue.empty())
@@ -190,6 +224,8 @@ FontEngine &FontEngine::instance()
 FontEngine::FontEngine()
     : d(std::make_unique<Private>())
 {
+    // The fonts of this run are outside files that can change under the program.
+    installMappedFontGuard();
 }
 
 FontEngine::~FontEngine() = default;
@@ -264,7 +300,7 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
         for (const InkJob &job : jobs) {
             if (!job.text.isEmpty() && job.pixelSize > 0)
                 d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize), cat.face(job.family), job.text,
-                                    job.pixelSize});
+                                    job.pixelSize, job.bounds});
         }
     }
     if (jobs.empty() && !d->preparer.joinable())
@@ -280,7 +316,8 @@ void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
     FaceSession &main = d->mainSession();
     std::vector<const InkJob *> missing;
     for (const InkJob &job : jobs) {
-        if (!job.text.isEmpty() && job.pixelSize > 0 && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize)))
+        if (!job.text.isEmpty() && job.pixelSize > 0
+            && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize), job.bounds))
             missing.push_back(&job);
     }
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
@@ -293,7 +330,8 @@ void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
         for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < missing.size();) {
             const InkJob &job = *missing[i];
             d->storeInk(Private::inkKey(job.family, job.text, job.pixelSize),
-                        std::make_shared<TextInk>(session.render(cat.face(job.family), job.text, job.pixelSize, qRgb(0, 0, 0))));
+                        std::make_shared<TextInk>(
+                            d->render(session, cat.face(job.family), job.text, job.pixelSize, qRgb(0, 0, 0), job.bounds)));
         }
     };
     std::vector<std::thread> pool;
@@ -317,18 +355,27 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
         return;
     const QRgb inkColor = color.rgba();
     const QString key = Private::inkKey(family, text, pixelSize);
-    std::shared_ptr<TextInk> ink = d->cachedInk(key);
+    const QPoint lineAt(qRound(topLeft.x()), qRound(topLeft.y()));
+    // What can be seen of the line: the painter's device, within the clip when there is one.
+    QRect bounds;
+    if (const QPaintDevice *device = painter.device(); device && painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        const QPoint offset = painter.deviceTransform().map(QPointF(lineAt)).toPoint();
+        // A widget measures itself in logical pixels; the painter may draw in the screen's own.
+        const QSize area = (QSizeF(device->width(), device->height()) * device->devicePixelRatioF()).toSize();
+        bounds = inkBounds(area, offset, clip.toAlignedRect().translated(offset - lineAt));
+    }
+    std::shared_ptr<TextInk> ink = d->cachedInk(key, bounds);
     if (ink && !ink->picture.isNull() && ink->pictureInk != inkColor)
         ink.reset(); // a colour picture carries the text colour it was made with
     if (!ink) {
-        ink = std::make_shared<TextInk>(d->mainSession().render(d->cat().face(family), text, pixelSize, inkColor));
-        if (ink->bytes() <= std::size_t(kInkCacheBytes / 64))
-            d->storeInk(key, ink);
+        ink = std::make_shared<TextInk>(
+            d->render(d->mainSession(), d->cat().face(family), text, pixelSize, inkColor, bounds));
+        d->storeInk(key, ink);
     }
     if (ink->width <= 0 || ink->height <= 0)
         return;
 
-    const QPoint at(qRound(topLeft.x()) + ink->left, qRound(topLeft.y()) + ink->top);
+    const QPoint at(lineAt.x() + ink->left, lineAt.y() + ink->top);
     const bool clipped = !clip.isEmpty();
     if (clipped) {
         painter.save();
@@ -346,10 +393,24 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
         painter.restore();
 }
 
+QRect FontEngine::inkBounds(const QSize &area, const QPoint &lineTopLeft, const QRect &clip)
+{
+    QRect visible(QPoint(0, 0), area);
+    if (!clip.isEmpty())
+        visible &= clip;
+    return visible.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin).translated(-lineTopLeft);
+}
+
+int FontEngine::renderCount() const
+{
+    return d->renders;
+}
+
 void FontEngine::dropInk()
 {
     std::lock_guard lock(d->inkMutex);
     d->inks.clear();
+    d->bigInks.clear();
 }
 
 void FontEngine::clearCaches()
@@ -359,4 +420,5 @@ void FontEngine::clearCaches()
     d->helpers.clear();
     std::lock_guard lock(d->inkMutex);
     d->inks.clear();
+    d->bigInks.clear();
 }

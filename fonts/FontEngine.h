@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -60,7 +61,12 @@ public:
         QString family;
         QString text;
         double pixelSize = 0;
+        QRect bounds {}; // what can be seen of the line (inkBounds); empty: an area around the line
     };
+    // The part of a line whose box starts at lineTopLeft that can be seen on a device of `area`
+    // pixels, within `clip` when that is not empty, plus a margin: in pixels relative to the line.
+    // Drawing takes it from the painter; ink outside it is never rasterized.
+    static QRect inkBounds(const QSize &area, const QPoint &lineTopLeft, const QRect &clip = QRect());
     // Rasterizes these texts ahead of their drawing on a thread of their own, in the given order
     // (put the pages likely to be shown next first), so that showing them later only composites.
     // Returns at once; a new call replaces what is still waiting. Drawing a text that is not
@@ -71,6 +77,9 @@ public:
     void rasterizeAll(std::span<const InkJob> jobs);
     // Drops every label image made so far (the labels are about to change), keeping open faces.
     void dropInk();
+    // How many label images have been rasterized so far (tests: a paint that finds its images
+    // ready makes none).
+    int renderCount() const;
     // Waits until everything asked for by prepareInk is ready (tests and benchmarks).
     void waitForPreparedInk();
 

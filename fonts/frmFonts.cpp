@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 #include "fonts/FontEngine.h"
 #include "fonts/FontsAccessible.h"
 #include "fonts/modDisplay.h"
@@ -24,6 +27,30 @@ double pixelSizeFor(float points)
 {
     // 20 twips per point, then twips to pixels.
     return double(points) * 20.0 / Twips::perPixelY();
+}
+
+// A self-sizing label takes its caption's advance and line height, but never a size that cannot be
+// seen, hovered or clicked: a face whose advances are all zero, a name of zero-width characters, or
+// a face without a usable line still get a box of some pixels.
+float labelWidthTwips(const FontEngine::Metrics &m, double pixelSize)
+{
+    return Twips::fromPxX(m.advance >= 1 ? m.advance : std::max(1.0, std::round(pixelSize / 2)));
+}
+
+float labelHeightTwips(const FontEngine::Metrics &m, double pixelSize)
+{
+    return Twips::fromPxY(m.lineHeight() >= 1 ? m.lineHeight() : std::max(1.0, std::round(pixelSize)));
+}
+
+// The tool tip as the user sees it. The label's face name is outside input: it is shown as text,
+// never read as markup (which could load files or pose as another name), and its bidi controls are
+// kept from turning the words after it around.
+QString toolTipHtml(const FontLabel &l)
+{
+    QString shown = l.ToolTipText;
+    if (!l.FontName.isEmpty() && shown.startsWith(l.FontName))
+        shown = QChar(0x2068) + l.FontName + QChar(0x2069) + shown.mid(l.FontName.size());
+    return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 // Windows virtual-key codes of the keys the window acts on; 0 for every other key.
@@ -189,10 +216,10 @@ void frmFonts::measure(int index) const
     if (i >= m_labels.size() || !m_sizeDirty[i] || !m_labels[i].AutoSize)
         return;
     FontLabel &l = m_labels[i];
-    const FontEngine::Metrics m =
-        FontEngine::instance().measure(l.FontName, l.Caption, pixelSizeFor(l.FontSize));
-    l.Width = Twips::fromPxX(m.advance);
-    l.Height = Twips::fromPxY(m.lineHeight());
+    const double px = pixelSizeFor(l.FontSize);
+    const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, px);
+    l.Width = labelWidthTwips(m, px);
+    l.Height = labelHeightTwips(m, px);
     m_sizeDirty[i] = false;
 }
 
@@ -212,8 +239,8 @@ void frmFonts::measureLabels()
     FontEngine::instance().measureAll(jobs);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         FontLabel &l = m_labels[std::size_t(indices[k])];
-        l.Width = Twips::fromPxX(jobs[k].result.advance);
-        l.Height = Twips::fromPxY(jobs[k].result.lineHeight());
+        l.Width = labelWidthTwips(jobs[k].result, jobs[k].pixelSize);
+        l.Height = labelHeightTwips(jobs[k].result, jobs[k].pixelSize);
         m_sizeDirty[std::size_t(indices[k])] = false;
     }
 }
@@ -334,6 +361,18 @@ QRect frmFonts::paintRectPx(int index) const
 QRect frmFonts::markRectPx(int index) const
 {
     return labelRectPx(index).adjusted(-3, -2, 3, 2);
+}
+
+// What can be seen of a label's line in this window, as drawing it here will ask for it: in the
+// screen's own pixels, where the label images are made.
+QRect frmFonts::inkBounds(int index) const
+{
+    const qreal dpr = devicePixelRatioF();
+    const QRectF r(labelRectPx(index));
+    const QRectF device(r.topLeft() * dpr, r.size() * dpr);
+    const QPoint lineAt(qRound(device.x()), qRound(device.y()));
+    const QSize area = (QSizeF(size()) * dpr).toSize();
+    return FontEngine::inkBounds(area, lineAt, m_labels[std::size_t(index)].AutoSize ? QRect() : device.toAlignedRect());
 }
 
 void frmFonts::repaintLabel(int index)
@@ -463,7 +502,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
             continue;
         const FontLabel &l = m_labels[std::size_t(i)];
         exposedLabels.push_back(i);
-        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr});
+        jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr, inkBounds(i)});
     }
     // Images that are not ready yet are made on every core at once, not one by one as drawn.
     engine.rasterizeAll(jobs);
@@ -495,7 +534,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
         for (const int i : m_inkAhead) {
             if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
                 const FontLabel &l = m_labels[std::size_t(i)];
-                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr});
+                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr, inkBounds(i)});
             }
         }
         m_inkAhead.clear();
@@ -586,7 +625,7 @@ bool frmFonts::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int i = labelAt(help->pos());
         if (i >= 0 && !m_labels[std::size_t(i)].ToolTipText.isEmpty())
-            QToolTip::showText(help->globalPos(), m_labels[std::size_t(i)].ToolTipText, this, labelRectPx(i));
+            QToolTip::showText(help->globalPos(), toolTipHtml(m_labels[std::size_t(i)]), this, labelRectPx(i));
         else
             QToolTip::hideText();
         return true;

@@ -104,6 +104,8 @@ private:
     // The focus frame around the current label.
     QRect markRectPx(int index) const;
     void notifyFocusedLabel();
+    // What can be seen of a label's line in this window, in the pixels its image is made in.
+    QRect inkBounds(int index) const;
     void repaintLabel(int index);
     // Applies `change` to the label; a shown label is repainted where it was and where it now is.
     template<typename Change> void changeLabel(int index, Change change);

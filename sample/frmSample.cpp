@@ -17,6 +17,7 @@
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Icons.h"
+#include "shell/PlainText.h"
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
@@ -75,6 +76,8 @@ QLabel *makeAutoSizeLabel(QWidget *parent, const char *name, const QString &capt
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
+    // Face names come from font files: text, never markup that could load files or pose as another name.
+    l->setTextFormat(Qt::PlainText);
     l->setFont(font);
     Twips::setGeometry(l, left, top, width, height);
     l->adjustSize();
@@ -441,10 +444,17 @@ void frmSample::setSampleText(int index, const QString &text)
     txtSample(index)->setPlainText(text);
 }
 
+void frmSample::setSamplingCaption(const QString &name)
+{
+    // Qt reads "[*]" in a window title as the place of the modified mark; doubled it stays itself.
+    setWindowTitle(tr("Sampling %1").arg(QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"))));
+}
+
 void frmSample::setFontNameCaption(int index, const QString &caption)
 {
     setAutoSizeCaption(lblFontName(index), caption);
-    lblFontName(index)->setToolTip(caption);
+    lblFontName(index)->setToolTip(plainToolTip(caption));
+    lblFontName(index)->setAccessibleDescription(caption);
 }
 
 void frmSample::setCmbFontsListIndex(int index)
@@ -462,7 +472,7 @@ bool frmSample::isCompareMode() const
 void frmSample::txtSample_GotFocus(int index)
 {
     viewState.SampleTarget = index;
-    setWindowTitle(tr("Sampling %1").arg(sampleFontName(index)));
+    setSamplingCaption(sampleFontName(index));
 }
 
 void frmSample::cmdBold_Click(int index)

@@ -58,6 +58,8 @@ public:
     QString sampleText(int index) const;
     void setSampleText(int index, const QString &text);
 
+    // Sets the window's caption to "Sampling " and the face name, shown as it is.
+    void setSamplingCaption(const QString &name);
     // Caption of lblFontName(index); the label sizes itself to it.
     void setFontNameCaption(int index, const QString &caption);
     // Selects entry `index` of cmbFonts and raises its click, as a user's pick does.

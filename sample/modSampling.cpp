@@ -40,7 +40,7 @@ void lblFont_Click(int index)
         f = frmSample::load();
         const int t = viewState.SampleTarget;
         giveFace(f, t, name);
-        f->setWindowTitle(QCoreApplication::translate("frmSample", "Sampling %1").arg(name));
+        f->setSamplingCaption(name);
         f->setFontNameCaption(t, name);
         viewState.FontTotal = frmMain::load()->lstFonts->ListCount();
         const int entries = std::min(viewState.FontTotal, f->cmbFonts->count());
@@ -54,7 +54,7 @@ void lblFont_Click(int index)
         f = frmSample::load();
         const int t = viewState.SampleTarget;
         giveFace(f, t, name);
-        f->setWindowTitle(QCoreApplication::translate("frmSample", "Sampling %1").arg(name));
+        f->setSamplingCaption(name);
         f->setFontNameCaption(t, name);
         // A label that does not show its own name shows the sample text put on all labels.
         f->setSampleText(t, caption != name ? caption : DefaultSampleText);

@@ -18,7 +18,8 @@ build_project() {
             || { cat "$build/configure.log"; die "cmake configure failed"; }
     fi
     step "Building (incremental after the first time)"
-    cmake --build "$build" -j"$(nproc)" -- --no-print-directory >"$build/build.log" 2>&1 \
+    # No options of one build tool: the folder may have been configured for make or for Ninja.
+    cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 \
         || { tail -n 60 "$build/build.log"; die "build failed (full log: $build/build.log)"; }
 }
 

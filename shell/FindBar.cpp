@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/PlainText.h"
+
 namespace {
 // Gap between the bar and the captions beside it, and around the bar's insides, in pixels.
 constexpr int kGap = 6;
@@ -237,7 +239,7 @@ void FindBar::showOutcome(Outcome outcome)
         break;
     }
     lblFindNote->setText(note);
-    lblFindNote->setToolTip(note);
+    lblFindNote->setToolTip(plainToolTip(note));
     txtFind->setAccessibleDescription(note);
     txtFind->setPalette(outcome == Outcome::NoMatch ? noMatchPalette(palette()) : QPalette());
 }

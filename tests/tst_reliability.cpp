@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,21 +25,29 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "fonts/FontCatalogue.h"
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
@@ -61,6 +70,19 @@ const QByteArray kResultMark = "SWEEP-RESULT ";
 const QString kSampleWord = QStringLiteral("Hello");
 
 // The child: the program, driven step by step.
+
+// The most memory the process has had in use (resident), in kilobytes.
+int peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toInt();
+    }
+    return -1;
+}
 
 class Sweep {
 public:
@@ -86,6 +108,8 @@ private:
     void resizeFrame(int width, int height);
     void turnToLastPage();
     void clickLabel();
+    void hover();
+    void rewriteSampledFace();
     void sampleAll();
     void command(QAction *action);
     void print();
@@ -151,6 +175,10 @@ void Sweep::run()
             step(s, [this] { turnToLastPage(); });
         else if (s == QLatin1String("click"))
             step(s, [this] { clickLabel(); });
+        else if (s == QLatin1String("hover"))
+            step(s, [this] { hover(); });
+        else if (s == QLatin1String("rewrite"))
+            step(s, [this] { rewriteSampledFace(); });
         else if (s == QLatin1String("sampleAll"))
             step(s, [this] { sampleAll(); });
         else if (s == QLatin1String("printable"))
@@ -255,6 +283,12 @@ void Sweep::turnToLastPage()
     checkLayout(last);
 }
 
+// Where the user can point at a label: the part of it inside the window (a label can be far wider).
+QRect seenPart(const frmFonts *fonts, int index)
+{
+    return fonts->labelRectPx(index) & fonts->rect();
+}
+
 void Sweep::clickLabel()
 {
     frmFonts *fonts = frmFonts::instance();
@@ -272,7 +306,7 @@ void Sweep::clickLabel()
     const FontLabel label = fonts->lblFont(index);
     m_seen["clicked"] = label.FontName;
     m_seen["clickedLeft"] = double(label.Left);
-    QTest::mouseClick(fonts, Qt::LeftButton, {}, fonts->labelRectPx(index).center());
+    QTest::mouseClick(fonts, Qt::LeftButton, {}, seenPart(fonts, index).center());
     if (!waitFor([] { return frmSample::instance() && frmSample::instance()->isVisible(); }, 10000)) {
         fault(QStringLiteral("no sample window for %1").arg(label.FontName));
         return;
@@ -293,12 +327,79 @@ void Sweep::clickLabel()
     const std::vector<int> others = shown;
     for (const int i : others) {
         const QString name = fonts->lblFont(i).FontName;
-        QTest::mouseClick(fonts, Qt::LeftButton, {}, fonts->labelRectPx(i).center());
+        QTest::mouseClick(fonts, Qt::LeftButton, {}, seenPart(fonts, i).center());
         expect(f->windowTitle() == QStringLiteral("Sampling ") + name && f->sampleFontName(0) == name
                    && f->lblFontName(0)->text() == name,
                QStringLiteral("the sample window does not show %1").arg(name));
         expect(f->sampleText(0) == text, QStringLiteral("the text of area 0 changed"));
         expect(!f->grab().isNull(), QStringLiteral("the sample window does not draw %1").arg(name));
+    }
+}
+
+// The tool tip of every label on view: the name as it is, whatever it looks like.
+void Sweep::hover()
+{
+    frmFonts *fonts = frmFonts::instance();
+    const std::vector<int> shown = fonts->visibleLabels();
+    for (const int i : shown) {
+        const QRect r = seenPart(fonts, i);
+        if (r.isEmpty()) {
+            fault(QStringLiteral("label %1 cannot be hovered").arg(i));
+            continue;
+        }
+        QHelpEvent help(QEvent::ToolTip, r.center(), fonts->mapToGlobal(r.center()));
+        QApplication::sendEvent(fonts, &help);
+        const QLabel *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = qobject_cast<QLabel *>(w);
+        }
+        const QString name = fonts->lblFont(fonts->labelAt(r.center())).FontName;
+        QString text;
+        if (tip) {
+            QTextDocument doc;
+            doc.setHtml(tip->text());
+            text = doc.toPlainText();
+        }
+        expect(text == QChar(0x2068) + name + QChar(0x2069) + QStringLiteral(": Click to Sample"),
+               QStringLiteral("the tool tip of %1 reads \"%2\"").arg(name, text));
+        QToolTip::hideText();
+    }
+    m_seen["hovered"] = int(shown.size());
+}
+
+// A newer version of the sampled face copied over its file: cut short first, then whole again.
+void Sweep::rewriteSampledFace()
+{
+    frmSample *f = frmSample::instance();
+    if (!f) {
+        fault(QStringLiteral("no sample window"));
+        return;
+    }
+    const QString name = f->sampleFontName(0);
+    const std::optional<FaceRef> face = FontCatalogue::fromRecords(FontCatalogue::listRecords()).face(name);
+    if (!face) {
+        fault(QStringLiteral("no file for %1").arg(name));
+        return;
+    }
+    QFile file(QFile::decodeName(face->file));
+    if (!file.open(QIODevice::ReadOnly)) {
+        fault(QStringLiteral("cannot read %1").arg(file.fileName()));
+        return;
+    }
+    const QByteArray original = file.readAll();
+    file.close();
+    for (const QByteArray &content : {original.left(1024), original}) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+            fault(QStringLiteral("cannot rewrite %1").arg(file.fileName()));
+            return;
+        }
+        file.close();
+        f->cmdABC_Click(0);
+        // Letters the face has not drawn yet are looked up in its file.
+        f->setSampleText(0, f->sampleText(0) + QStringLiteral(" xyz 0123 QRST"));
+        expect(!f->grab().isNull(), QStringLiteral("the sample window does not draw"));
+        expect(f->sampleFontName(0) == name, QStringLiteral("area 0 lost its face"));
     }
 }
 
@@ -530,6 +631,7 @@ void Sweep::checkLayout(int shownPage)
 QByteArray Sweep::report(int exitCode) const
 {
     QJsonObject out = m_seen;
+    out["peakKb"] = peakResidentKb();
     out["steps"] = m_stepReports;
     out["faults"] = QJsonArray::fromStringList(m_faults);
     out["ended"] = m_ended && exitCode == 0;
@@ -538,6 +640,12 @@ QByteArray Sweep::report(int exitCode) const
 
 int runChild(int argc, char *argv[])
 {
+    // A row that would need more memory than this fails at once instead of taking the machine.
+    if (const qint64 mb = qEnvironmentVariableIntValue("TYPORAMA_SWEEP_ADDRESS_SPACE_MB"); mb > 0) {
+        const rlimit limit {rlim_t(mb) << 20, rlim_t(mb) << 20};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            std::perror("setrlimit");
+    }
     // As main() does: geometry in screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
@@ -557,9 +665,41 @@ const QString kLongName = QStringLiteral("Quillfeld Extended Display Grotesque C
 const QString kCjkName = QStringLiteral("明朝体 見本");
 const QString kArabicName = QStringLiteral("خط النسخ العربي");
 
-FontSetOptions fontSetOptions(const QString &key)
+// Family names that are markup, entities, control and bidi characters; `fifo` is a FIFO that an
+// image in a name points at (a program that opens it to read would wait for ever).
+QStringList markupNames(const QString &fifo)
+{
+    return {QStringLiteral("<img src=\"%1\">").arg(fifo),
+            QStringLiteral("<table><tr><td>").repeated(20) + QStringLiteral("Deep"),
+            QStringLiteral("<h1>Headline</h1>"),
+            QStringLiteral("Fish &amp; Chips"),
+            QStringLiteral("<a href=\"#top\">DejaVu Sans</a>"),
+            QStringLiteral("Bell\aTab\tEscape\x1b[7m"),
+            QStringLiteral("Quill \u202Egnp.exe")};
+}
+// 700 characters, each 4,096 em wide in its face: a line of some 45 million pixels.
+const QString kHugeName = QStringLiteral("Huge Stride ") + QStringLiteral("Wide ").repeated(137) + QStringLiteral("Wides");
+// Fontconfig drops a byte order mark at the start of a name.
+const QStringList kZeroWidthNames = {QStringLiteral("\u200B\u200B"), QStringLiteral("\u200B\uFEFF")};
+
+FontSetOptions fontSetOptions(const QString &key, const QString &fifo)
 {
     FontSetOptions o;
+    const bool hostile = key == QLatin1String("hostile");
+    if (key == QLatin1String("markup names") || hostile)
+        o.names += markupNames(fifo);
+    if (key == QLatin1String("huge advance") || hostile)
+        o.hugeAdvance = {kHugeName};
+    if (key == QLatin1String("zero advance") || hostile)
+        o.zeroAdvance = {QStringLiteral("Zero Stride")};
+    if (key == QLatin1String("inverted") || hostile)
+        o.inverted = {QStringLiteral("Upside Metrics")};
+    if (key == QLatin1String("zero-width names") || hostile)
+        o.names += kZeroWidthNames;
+    if (key == QLatin1String("rewritten") || hostile)
+        o.names += QStringLiteral("Quill Rewritten");
+    if (hostile)
+        o.count = 300;
     if (key == QLatin1String("none")) {
         o.fallback = false;
     } else if (key == QLatin1String("one")) {
@@ -661,6 +801,39 @@ private:
     int m_fd = -1;
 };
 
+// Notes whether anyone opens the FIFO to read, and lets such a reader go at once (it reads an
+// empty file), so that a fault fails the row instead of hanging the program.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QString &path)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~FifoWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(FifoWatch)
+    bool opened() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_opened {false};
+    std::thread m_thread;
+};
+
 // The printer writes its file as it goes; a finished PDF ends with its end-of-file mark.
 bool isCompletePdf(const QString &path)
 {
@@ -687,6 +860,7 @@ private slots:
 
 private:
     QString fontSet(const QString &key);
+    QString fifoPath() const { return m_sets.filePath(QStringLiteral("picture.png")); }
     QString displayForBrowserRows();
 
     QTemporaryDir m_sets;
@@ -734,7 +908,9 @@ QString TestReliability::fontSet(const QString &key)
 {
     if (!m_setFolders.contains(key)) {
         const QString folder = m_sets.filePath(QString(key).replace(u' ', u'-'));
-        const QString error = FontSet::create(folder, fontSetOptions(key));
+        if (!QFileInfo::exists(fifoPath()) && ::mkfifo(QFile::encodeName(fifoPath()).constData(), 0600) != 0)
+            return QString();
+        const QString error = FontSet::create(folder, fontSetOptions(key, fifoPath()));
         if (!error.isEmpty())
             return QString();
         m_setFolders.insert(key, folder);
@@ -771,6 +947,8 @@ void TestReliability::sweep_data()
     QTest::addColumn<int>("fonts"); // number of fonts
     QTest::addColumn<QStringList>("messages"); // every message shown, in order
     QTest::addColumn<int>("timeout"); // seconds
+    QTest::addColumn<int>("addressSpaceMb"); // the child's address space limit, 0: none
+    QTest::addColumn<int>("peakMb"); // the most resident memory the child may take, 0: not checked
 
     struct Row {
         const char *name = "";
@@ -781,8 +959,16 @@ void TestReliability::sweep_data()
         int fonts = 0;
         QStringList messages {};
         int timeout = 60;
+        int addressSpaceMb = 0;
+        int peakMb = 0;
     };
     const QString tour = QStringLiteral("lastPage,click,sampleAll,printable,print,normal,reset,close");
+    // Faces whose printed text cannot be read back from the document (letters far apart, on top
+    // of each other, or above the line): the same tour without printing.
+    const QString unreadableTour = QStringLiteral("hover,lastPage,click,sampleAll,printable,normal,reset,close");
+    // What the program may map at most in the rows of hostile fonts: far above its needs, far below
+    // what a label image of the whole line would ask for.
+    constexpr int kAddressSpaceMb = 4096;
     const QString errorSteps = QStringLiteral("zeroTwips,click,close");
     const QString dejaVu = QStringLiteral("DejaVu Sans");
     const QString linkError = QStringLiteral("web|Typorama|Could not connect to the link %1.");
@@ -829,6 +1015,49 @@ void TestReliability::sweep_data()
          .steps = tour,
          .names = {dejaVu, "nameless"},
          .fonts = 2},
+        {.name = "family names of markup, control and bidi characters",
+         .set = "markup names",
+         .steps = QStringLiteral("hover,") + tour,
+         .names = markupNames(fifoPath()) + QStringList {dejaVu},
+         .fonts = 8,
+         .addressSpaceMb = kAddressSpaceMb},
+        {.name = "700 characters of 4,096 em each",
+         .set = "huge advance",
+         .steps = unreadableTour,
+         .names = {dejaVu, kHugeName},
+         .fonts = 2,
+         .addressSpaceMb = kAddressSpaceMb},
+        {.name = "advances all zero",
+         .set = "zero advance",
+         .steps = unreadableTour,
+         .names = {dejaVu, "Zero Stride"},
+         .fonts = 2,
+         .addressSpaceMb = kAddressSpaceMb},
+        {.name = "ascender below the descender",
+         .set = "inverted",
+         .steps = unreadableTour,
+         .names = {dejaVu, "Upside Metrics"},
+         .fonts = 2,
+         .addressSpaceMb = kAddressSpaceMb},
+        {.name = "names of zero-width characters",
+         .set = "zero-width names",
+         .steps = QStringLiteral("hover,") + tour,
+         .names = kZeroWidthNames + QStringList {dejaVu},
+         .fonts = 3,
+         .addressSpaceMb = kAddressSpaceMb},
+        {.name = "face file rewritten while sampled",
+         .set = "rewritten",
+         .steps = "click,rewrite,close",
+         .names = {dejaVu, "Quill Rewritten"},
+         .fonts = 2,
+         .addressSpaceMb = kAddressSpaceMb},
+        {.name = "every hostile kind among 300 families",
+         .set = "hostile",
+         .steps = QStringLiteral("hover,lastPage,hover,") + tour,
+         .fonts = 314,
+         .timeout = 180,
+         .addressSpaceMb = kAddressSpaceMb,
+         .peakMb = 200},
         {.name = "frame narrower than one column",
          .set = "ordinary",
          .steps = "narrow,lastPage,click,close",
@@ -898,7 +1127,7 @@ void TestReliability::sweep_data()
     };
     for (const Row &r : rows)
         QTest::newRow(r.name) << r.set << r.surroundings << r.steps << r.names << r.fonts << r.messages
-                              << r.timeout;
+                              << r.timeout << r.addressSpaceMb << r.peakMb;
 }
 
 void TestReliability::sweep()
@@ -910,6 +1139,8 @@ void TestReliability::sweep()
     QFETCH(int, fonts);
     QFETCH(QStringList, messages);
     QFETCH(int, timeout);
+    QFETCH(int, addressSpaceMb);
+    QFETCH(int, peakMb);
 
     const bool readOnlyMount =
         surroundings == QLatin1String("locked log") || surroundings == QLatin1String("read-only folder");
@@ -945,6 +1176,10 @@ void TestReliability::sweep()
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer reserves terabytes of address space for itself
+    if (addressSpaceMb > 0)
+        env.insert(QStringLiteral("TYPORAMA_SWEEP_ADDRESS_SPACE_MB"), QString::number(addressSpaceMb));
+#endif
 
     QStringList command {program, QString::fromLatin1(kChildFlag), steps};
     std::optional<SilentServer> silentServer;
@@ -1014,6 +1249,9 @@ void TestReliability::sweep()
     }
 
     const QStringList pdfsBefore = pdfFiles();
+    std::optional<FifoWatch> fifo;
+    if (set == QLatin1String("markup names") || set == QLatin1String("hostile"))
+        fifo.emplace(fifoPath());
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(command.first(), command.mid(1));
@@ -1051,6 +1289,13 @@ void TestReliability::sweep()
                       << "| arrow clicks to the last button" << seen["arrowClicks"].toInt() << "|" << shown << "|"
                       << timings.join(QStringLiteral(", "));
 
+    if (fifo)
+        QVERIFY2(!fifo->opened(), "a family name was read as markup and the file of its image opened");
+    if (peakMb > 0) {
+        qInfo() << "peak resident memory" << seen["peakKb"].toInt() / 1024 << "MB";
+        QVERIFY2(seen["peakKb"].toInt() > 0 && seen["peakKb"].toInt() < peakMb * 1024,
+                 qPrintable(QStringLiteral("%1 KB at the peak").arg(seen["peakKb"].toInt())));
+    }
     QVERIFY2(seen["faults"].toArray().isEmpty(),
              qPrintable(seen["faults"].toVariant().toStringList().join(u'\n') + u'\n' + errTail));
     QCOMPARE(child.exitCode(), 0);
@@ -1115,7 +1360,7 @@ void TestReliability::sweep()
     }
 
     // A print step that showed no message put one page on the test printer, every label on it.
-    const bool printed = steps.contains(QLatin1String("print")) && messages.isEmpty();
+    const bool printed = steps.split(u',').contains(QLatin1String("print")) && messages.isEmpty();
     QStringList added;
     QDeadlineTimer deadline(printed ? 60000 : 0);
     do {

@@ -16,6 +16,9 @@ struct FontSetOptions {
     QStringList vanished;    // families fontconfig lists from its cache, whose file is emptied afterwards
     QStringList copies;      // installed font files (by file name) copied as they are
     QStringList color;       // families whose letters are colour glyphs (red layers)
+    QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
+    QStringList zeroAdvance {}; // every advance 0
+    QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
