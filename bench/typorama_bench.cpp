@@ -2,6 +2,7 @@
 // Benchmarks of the real program on a generated font set. One process is one sample; bench/run.sh
 // starts several and prints the medians. Modes:
 //   typorama-bench make-set FOLDER FAMILIES   builds a font set and fills fontconfig's cache for it
+//   typorama-bench fill-cache FONTS.CONF      fills fontconfig's cache of a font set made elsewhere
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
@@ -181,6 +182,16 @@ double commandToPaintMs(const std::function<void()> &command)
     return watch.paintedAt;
 }
 
+// A machine's fontconfig cache is up to date; so is a set's before anything is timed.
+int fillCache(const QByteArray &conf)
+{
+    FcConfig *config = FcConfigCreate();
+    const bool ok = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
+        && FcConfigBuildFonts(config);
+    FcConfigDestroy(config);
+    return ok ? 0 : 1;
+}
+
 int makeSet(const QString &folder, int families)
 {
     FontSetOptions options;
@@ -191,13 +202,7 @@ int makeSet(const QString &folder, int families)
         std::fprintf(stderr, "typorama-bench: %s\n", qPrintable(error));
         return 1;
     }
-    // A machine's fontconfig cache is up to date; so is the set's before anything is timed.
-    const QByteArray conf = QFile::encodeName(FontSet::configPath(folder));
-    FcConfig *config = FcConfigCreate();
-    const bool ok = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
-        && FcConfigBuildFonts(config);
-    FcConfigDestroy(config);
-    return ok ? 0 : 1;
+    return fillCache(QFile::encodeName(FontSet::configPath(folder)));
 }
 
 // The least any font viewer must do: list the fonts, open one face per family, add up the
@@ -338,6 +343,7 @@ int programRun(int argc, char *argv[])
     }
     app.removeEventFilter(&watch);
     report.add("start_ms", watch.shownAt - started);
+    report.add("families", frmMain::instance()->lstFonts->ListCount());
 
     // Measuring every label as the layout does, from cold caches.
     const QStringList names = frmMain::instance()->lstFonts->items();
@@ -405,12 +411,14 @@ int main(int argc, char *argv[])
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "make-set" && argc == 4)
         return makeSet(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (mode == "fill-cache" && argc == 3)
+        return fillCache(QByteArray(argv[2]));
     if (mode == "floor")
         return floorRun();
     if (mode == "engine")
         return engineRun();
     if (mode == "program")
         return programRun(argc, argv);
-    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | floor | program\n");
+    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | fill-cache FONTS.CONF | floor | engine | program\n");
     return 2;
 }
