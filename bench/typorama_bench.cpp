@@ -353,7 +353,10 @@ int programRun(int argc, char *argv[])
     for (const QString &name : names)
         jobs.push_back({name, name, pixelSize, {}});
     FontEngine::instance().clearCaches();
-    report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs); }));
+    // The layout measures the names at the other display's size too, while their faces are open.
+    const double printableSize = double(kPrintableLabelSize) * 20.0 / double(viewState.TwipsPerPixelY);
+    const double sizes[] = {pixelSize, printableSize};
+    report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs, sizes); }));
 
     // A page not shown before, and its repaint, after the program has had the time to make the
     // other pages' images ahead (measuring above dropped them), as while the user looks at page 1.

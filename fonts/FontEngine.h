@@ -48,8 +48,10 @@ public:
         double pixelSize = 0;
         Metrics result;
     };
-    // Measures many texts, spread over the machine's cores.
-    void measureAll(std::span<MeasureJob> jobs);
+    // Measures many texts, spread over the machine's cores. With `alsoAt`, each text is measured
+    // at those pixel sizes too while its face is open, for a later layout at another size.
+    // Measurements are kept: a text measured before is not measured again.
+    void measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt = {});
 
     // Draws one line of text with the top of its line box at topLeft, clipped to `clip` when it is
     // not empty.

@@ -349,6 +349,22 @@ void TestFontEngine::measureAllEqualsMeasure()
         QCOMPARE(job.result.ascent, m.ascent);
         QCOMPARE(job.result.descent, m.descent);
     }
+
+    // Measured along at another size while the faces were open, then kept: the same as alone.
+    const double other[] = {pixelSizeFor(20)};
+    std::vector<FontEngine::MeasureJob> along;
+    for (const QString &family : families)
+        along.push_back({family, family, other[0], {}});
+    engine.clearCaches();
+    engine.measureAll(jobs, other);
+    engine.measureAll(along);
+    engine.clearCaches();
+    for (const FontEngine::MeasureJob &job : along) {
+        const FontEngine::Metrics m = engine.measure(job.family, job.text, job.pixelSize);
+        QCOMPARE(job.result.advance, m.advance);
+        QCOMPARE(job.result.ascent, m.ascent);
+        QCOMPARE(job.result.descent, m.descent);
+    }
 }
 
 QImage drawAll(const QStringList &families, double px)
