@@ -261,11 +261,13 @@ int engineRun()
     std::vector<FontEngine::MeasureJob> jobs;
     for (const QString &name : names)
         jobs.push_back({name, name, 16.0, {}});
+    engine.forgetMeasurements();
     const double cpu = cpuMs();
     report.add("measure_ms", timeMs([&] { engine.measureAll(jobs); }));
     report.add("measure_cpu_ms", cpuMs() - cpu);
     std::vector<FontEngine::MeasureJob> one(jobs.begin(), jobs.begin() + std::min<std::size_t>(jobs.size(), 63));
     engine.clearCaches();
+    engine.forgetMeasurements();
     const double single = timeMs([&] {
         for (std::size_t i = 0; i < jobs.size(); i += one.size()) {
             const std::size_t n = std::min(one.size(), jobs.size() - i);
@@ -353,6 +355,7 @@ int programRun(int argc, char *argv[])
     for (const QString &name : names)
         jobs.push_back({name, name, pixelSize, {}});
     FontEngine::instance().clearCaches();
+    FontEngine::instance().forgetMeasurements();
     // The layout measures the names at the other display's size too, while their faces are open.
     const double printableSize = double(kPrintableLabelSize) * 20.0 / double(viewState.TwipsPerPixelY);
     const double sizes[] = {pixelSize, printableSize};

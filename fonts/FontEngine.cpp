@@ -399,10 +399,12 @@ void FontEngine::clearCaches()
     d->quietPreparer();
     d->main.reset();
     d->helpers.clear();
-    {
-        std::lock_guard lock(d->metricsMutex);
-        d->metrics.clear();
-    }
     std::lock_guard lock(d->inkMutex);
     d->inks.clear();
+}
+
+void FontEngine::forgetMeasurements()
+{
+    std::lock_guard lock(d->metricsMutex);
+    d->metrics.clear();
 }

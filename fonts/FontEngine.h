@@ -77,8 +77,10 @@ public:
     void waitForPreparedInk();
 
     // Drops cached faces and glyphs and what prepareInk still had to do (tests and benchmarks
-    // start cold with it).
+    // start cold with it). Measurements stay.
     void clearCaches();
+    // Drops the measurements kept (tests and benchmarks measure from cold with it).
+    void forgetMeasurements();
 
 private:
     FontEngine();
