@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Benchmarks Typorama on generated font sets and prints one line per set, each value the median of
-# several runs (one process per run), for example:
-#   bench families=5000 floor_ms=… start_ms=… measure_ms=… prepare_ahead_ms=… page_turn_ms=…
-#         page_turn_cold_ms=… find_ms=… find_unpainted_ms=… label_click_ms=… sample_all_ms=…
-#         reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
-#   bench families=dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
+# Benchmarks Typorama on font sets and prints one line per set, each value the median of several
+# runs (one process per run), for example:
+#   bench set=5000 wm=openbox floor_ms=… families=… start_ms=… measure_ms=… prepare_ahead_ms=…
+#         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… label_click_ms=…
+#         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
+#   bench dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
+# A set named by a number is generated: that many renamed copies of one face. The set "real" is
+# made of the Debian font packages listed in bench/real-fonts.txt: fetched with apt-get download
+# into a cache outside the repository (BENCH_CACHE, default ~/.cache/typorama-bench, kept between
+# runs) and unpacked there with dpkg-deb. Nothing is installed; a private fonts.conf points
+# fontconfig at them, and its cache is filled once.
 # page_turn_ms is a page made ahead while page 1 was on view (prepare_ahead_ms: how long that took);
 # page_turn_cold_ms a page turned to before its images were made.
 # find_ms is the slowest key while a family's name is typed into the find bar, until its match is
@@ -15,21 +20,102 @@
 # leaves it out, BENCH_SETS=" " runs it alone.
 # floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType face per
 # family), measured in the same run: compare against it, the machines are shared and noisy.
-# BENCH_SETS (default "100 1000 5000 10000") and BENCH_RUNS (default 5) change what is run.
+# BENCH_SETS (default "100 1000 5000 10000 real") and BENCH_RUNS (default 5) change what is run.
+# BENCH_WM is the window manager the program starts under: openbox (default), xfwm4, fluxbox,
+# icewm, i3, or none; the benchmark installs it when it is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib.sh"
 source "$root/scripts/cups.sh"
 build=${TYPORAMA_BUILD_DIR:-$root/build}
-sets=${BENCH_SETS:-100 1000 5000 10000}
+sets=${BENCH_SETS:-100 1000 5000 10000 real}
 runs=${BENCH_RUNS:-5}
+wm=${BENCH_WM:-openbox}
+cache=${BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/typorama-bench}
+case $wm in
+    openbox | xfwm4 | fluxbox | icewm | i3 | none) ;;
+    *) die "BENCH_WM: unknown window manager '$wm' (openbox, xfwm4, fluxbox, icewm, i3 or none)" ;;
+esac
+
+# Installs the Debian packages named that are not installed yet.
+install_missing() {
+    local p missing=()
+    for p in "$@"; do
+        [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)" = installed ] || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    step "Installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+        || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; } \
+        || die "could not install ${missing[*]}"
+}
 
 {
     step "Checking Debian packages"
     "$root/scripts/install-deps.sh"
+    case $wm in
+        none | openbox) ;;
+        i3) install_missing i3-wm i3status ;;
+        *) install_missing "$wm" ;;
+    esac
     build_project "$root" "$build"
 } >&2
 bench="$build/bin/typorama-bench"
+
+# The real set: the packages of bench/real-fonts.txt downloaded into CACHE/debs (once), unpacked
+# into CACHE/real (again when the list changes), with a fonts.conf that names only that folder and
+# a fontconfig cache beside it. Prints the set's folder.
+real_set() {
+    local cache=$1 list="$root/bench/real-fonts.txt" p deb packages missing=()
+    local set_dir="$cache/real"
+    mapfile -t packages < <(grep -v -E '^\s*(#|$)' "$list")
+    mkdir -p "$cache/debs"
+    for p in "${packages[@]}"; do
+        compgen -G "$cache/debs/${p}_*.deb" >/dev/null || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        step "Downloading ${#missing[@]} font packages into $cache/debs"
+        (
+            cd "$cache/debs"
+            apt-get download -qq "${missing[@]}" 2>/dev/null \
+                || { apt-get update -qq && apt-get download -qq "${missing[@]}"; }
+        ) >/dev/null || die "could not download the font packages"
+    fi
+    if ! cmp -s "$list" "$set_dir/packages.txt"; then
+        step "Unpacking ${#packages[@]} font packages into $set_dir"
+        rm -rf "$set_dir"
+        mkdir -p "$set_dir/root"
+        for p in "${packages[@]}"; do
+            for deb in "$cache/debs/${p}"_*.deb; do
+                dpkg-deb -x "$deb" "$set_dir/root"
+            done
+        done
+        cp "$list" "$set_dir/packages.txt"
+    fi
+    # As a desktop's configuration: light hinting, "sans-serif" after every request, and generic
+    # families meaning faces of the set. Bitmap fonts are kept: they are part of what is measured.
+    cat >"$set_dir/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$set_dir/root/usr/share/fonts</dir>
+  <cachedir>$set_dir/cache</cachedir>
+  <match target="pattern">
+    <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
+  </match>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+  <alias><family>sans-serif</family><prefer><family>Noto Sans</family><family>DejaVu Sans</family></prefer></alias>
+  <alias><family>serif</family><prefer><family>Noto Serif</family><family>DejaVu Serif</family></prefer></alias>
+  <alias><family>monospace</family><prefer><family>Noto Sans Mono</family><family>DejaVu Sans Mono</family></prefer></alias>
+</fontconfig>
+CONF
+    step "Filling fontconfig's cache of the real set (once)"
+    "$bench" fill-cache "$set_dir/fonts.conf" || die "could not fill the real set's fontconfig cache"
+    printf '%s\n' "$set_dir" >&3
+}
 
 work=$(make_runtime_dir)
 export XDG_RUNTIME_DIR="$work"
@@ -46,9 +132,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Starts window manager $1 on $DISPLAY (none: nothing) and waits until it manages the screen;
+# sets WM_PID.
+start_wm() {
+    local i
+    case $1 in
+        none) return 0 ;;
+        openbox) start_openbox; return 0 ;;
+        i3)
+            # A desktop's i3: each window a tile, the bar at the bottom, no first-start wizard.
+            printf 'font pango:DejaVu Sans 9\nbar {\n    status_command i3status\n}\n' >"$work/i3.conf"
+            i3 -c "$work/i3.conf" >/dev/null 2>&1 &
+            ;;
+        xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
+        fluxbox) fluxbox >/dev/null 2>&1 & ;;
+        icewm) icewm >/dev/null 2>&1 & ;;
+    esac
+    WM_PID=$!
+    for i in $(seq 1 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            sleep 0.5 # its panels and bars come up too
+            return 0
+        fi
+        kill -0 "$WM_PID" 2>/dev/null || die "$1 did not start"
+        sleep 0.05
+    done
+    die "$1 did not start"
+}
+
 # Page 1 "on screen" means a real X server where there is one to start.
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-    { step "Starting Xvfb and openbox"; start_xvfb 96; start_openbox; } >&2
+    { step "Starting Xvfb and $wm"; start_xvfb 96; start_wm "$wm"; } >&2
     platform=xcb
 else
     platform=offscreen
@@ -59,11 +173,11 @@ fi
 
 # Medians of every column over the runs, in the order the columns first appear.
 medians() {
-    awk -v families="$1" '
+    awk -v head="$1" '
         { for (i = 2; i <= NF; i++) { split($i, kv, "="); k = kv[1];
               if (!(k in n)) order[++cols] = k; v[k, ++n[k]] = kv[2] } }
         END {
-            line = "bench families=" families
+            line = "bench " head
             for (c = 1; c <= cols; c++) {
                 k = order[c]; m = n[k]
                 for (i = 1; i <= m; i++) a[i] = v[k, i]
@@ -75,21 +189,31 @@ medians() {
         }'
 }
 
-for families in $sets; do
-    set_dir="$work/set-$families"
-    step "Font set of $families families" >&2
-    "$bench" make-set "$set_dir" "$families" >&2
-    export FONTCONFIG_FILE="$set_dir/fonts.conf"
-    samples=""
+# Runs the floor and the program on the font set of FONTCONFIG_FILE; prints the medians.
+measure_set() {
+    local name=$1 samples="" floor program
     for _ in $(seq "$runs"); do
         floor=$("$bench" floor)
         program=$(QT_QPA_PLATFORM=$platform QT_ENABLE_HIGHDPI_SCALING=0 "$bench" program 2>"$work/program.log") \
             || { cat "$work/program.log" >&2; die "benchmark run failed"; }
         samples+="$floor ${program#bench }"$'\n'
     done
-    printf '%s' "$samples" | medians "$families"
+    printf '%s' "$samples" | medians "set=$name wm=$wm"
+}
+
+for set in $sets; do
+    if [ "$set" = real ]; then
+        set_dir=$(real_set "$cache" 3>&1 >&2)
+        export FONTCONFIG_FILE="$set_dir/fonts.conf"
+    else
+        set_dir="$work/set-$set"
+        step "Font set of $set families" >&2
+        "$bench" make-set "$set_dir" "$set" >&2
+        export FONTCONFIG_FILE="$set_dir/fonts.conf"
+    fi
+    measure_set "$set"
     unset FONTCONFIG_FILE
-    rm -rf "$set_dir"
+    [ "$set" = real ] || rm -rf "$set_dir"
 done
 
 if [ "${BENCH_DENSE:-1}" != 0 ] && [ -n "${CUPS_SERVER:-}" ]; then

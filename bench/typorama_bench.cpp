@@ -2,6 +2,7 @@
 // Benchmarks of the real program on a generated font set. One process is one sample; bench/run.sh
 // starts several and prints the medians. Modes:
 //   typorama-bench make-set FOLDER FAMILIES   builds a font set and fills fontconfig's cache for it
+//   typorama-bench fill-cache FONTS.CONF      fills fontconfig's cache of a font set made elsewhere
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
 //   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
@@ -191,6 +192,16 @@ double commandToPaintMs(const std::function<void()> &command)
     return watch.paintedAt;
 }
 
+// A machine's fontconfig cache is up to date; so is a set's before anything is timed.
+int fillCache(const QByteArray &conf)
+{
+    FcConfig *config = FcConfigCreate();
+    const bool ok = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
+        && FcConfigBuildFonts(config);
+    FcConfigDestroy(config);
+    return ok ? 0 : 1;
+}
+
 int makeSet(const QString &folder, const FontSetOptions &options)
 {
     const QString error = FontSet::create(folder, options);
@@ -198,13 +209,7 @@ int makeSet(const QString &folder, const FontSetOptions &options)
         std::fprintf(stderr, "typorama-bench: %s\n", qPrintable(error));
         return 1;
     }
-    // A machine's fontconfig cache is up to date; so is the set's before anything is timed.
-    const QByteArray conf = QFile::encodeName(FontSet::configPath(folder));
-    FcConfig *config = FcConfigCreate();
-    const bool ok = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
-        && FcConfigBuildFonts(config);
-    FcConfigDestroy(config);
-    return ok ? 0 : 1;
+    return fillCache(QFile::encodeName(FontSet::configPath(folder)));
 }
 
 int makeSet(const QString &folder, int families)
@@ -282,11 +287,13 @@ int engineRun()
     std::vector<FontEngine::MeasureJob> jobs;
     for (const QString &name : names)
         jobs.push_back({name, name, 16.0, {}});
+    engine.forgetMeasurements();
     const double cpu = cpuMs();
     report.add("measure_ms", timeMs([&] { engine.measureAll(jobs); }));
     report.add("measure_cpu_ms", cpuMs() - cpu);
     std::vector<FontEngine::MeasureJob> one(jobs.begin(), jobs.begin() + std::min<std::size_t>(jobs.size(), 63));
     engine.clearCaches();
+    engine.forgetMeasurements();
     const double single = timeMs([&] {
         for (std::size_t i = 0; i < jobs.size(); i += one.size()) {
             const std::size_t n = std::min(one.size(), jobs.size() - i);
@@ -364,6 +371,7 @@ int programRun(int argc, char *argv[])
     }
     app.removeEventFilter(&watch);
     report.add("start_ms", watch.shownAt - started);
+    report.add("families", frmMain::instance()->lstFonts->ListCount());
 
     // Measuring every label as the layout does, from cold caches.
     const QStringList names = frmMain::instance()->lstFonts->items();
@@ -373,7 +381,11 @@ int programRun(int argc, char *argv[])
     for (const QString &name : names)
         jobs.push_back({name, name, pixelSize, {}});
     FontEngine::instance().clearCaches();
-    report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs); }));
+    FontEngine::instance().forgetMeasurements();
+    // The layout measures the names at the other display's size too, while their faces are open.
+    const double printableSize = double(kPrintableLabelSize) * 20.0 / double(viewState.TwipsPerPixelY);
+    const double sizes[] = {pixelSize, printableSize};
+    report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs, sizes); }));
 
     // A page not shown before, and its repaint, after the program has had the time to make the
     // other pages' images ahead (measuring above dropped them), as while the user looks at page 1.
@@ -520,12 +532,15 @@ int main(int argc, char *argv[])
         return printDenseRun(argc, argv);
     if (mode == "make-set" && argc == 4)
         return makeSet(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (mode == "fill-cache" && argc == 3)
+        return fillCache(QByteArray(argv[2]));
     if (mode == "floor")
         return floorRun();
     if (mode == "engine")
         return engineRun();
     if (mode == "program")
         return programRun(argc, argv);
-    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | floor | program | make-dense-set FOLDER | print-dense\n");
+    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | fill-cache FONTS.CONF | floor | engine | "
+                         "program | make-dense-set FOLDER | print-dense\n");
     return 2;
 }

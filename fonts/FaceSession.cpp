@@ -61,9 +61,12 @@ struct FaceSession::Run {
 namespace {
 
 // FreeType reads a face field by field; each read would be a system call. A few blocks of the
-// file are kept instead: a small font is one read, a large one only the parts that are used.
-constexpr unsigned long kBlockSize = 32 * 1024;
-constexpr std::size_t kBlocks = 4;
+// file are kept instead: a small font is a few reads, a large one only the parts that are used.
+// Opening a face touches a dozen scattered tables of which it reads a few bytes each, so the
+// blocks are small: reading and copying whole large blocks from the page cache cost more than
+// the few extra reads.
+constexpr unsigned long kBlockSize = 8 * 1024;
+constexpr std::size_t kBlocks = 16;
 
 struct FaceFile {
     int fd = -1;
@@ -71,7 +74,6 @@ struct FaceFile {
         unsigned long start = 0;
         // Filled by the read itself: a vector would clear every new block first.
         std::unique_ptr<unsigned char[]> bytes;
-        unsigned long capacity = 0;
         unsigned long size = 0; // bytes read into it; 0: empty
         unsigned long used = 0; // when it was last used, for eviction
         const unsigned char *data() const { return bytes.get(); }
@@ -111,10 +113,8 @@ struct FaceFile {
                 victim = &b;
         }
         const unsigned long want = std::min(kBlockSize, fileSize - start);
-        if (victim->capacity < want) {
-            victim->bytes.reset(new unsigned char[want]);
-            victim->capacity = want;
-        }
+        if (!victim->bytes)
+            victim->bytes.reset(new unsigned char[kBlockSize]);
         victim->size = readDirect(start, victim->bytes.get(), want);
         victim->start = start;
         victim->used = ++clock;

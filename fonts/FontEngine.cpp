@@ -2,6 +2,7 @@
 #include "FontEngine.h"
 
 #include <QCache>
+#include <QHash>
 #include <QPainter>
 
 #include <fontconfig/fontconfig.h>
@@ -29,6 +30,8 @@ constexpr qsizetype kBigInkBytes = 12 * 1024 * 1024;
 constexpr int kInkMargin = 32;
 // Faces kept open on the UI thread between calls: those of the labels being drawn.
 constexpr int kOpenFaces = 16;
+// Measured texts kept: every family's name at the sizes of both displays, many times over.
+constexpr qsizetype kKeptMetrics = 200000;
 
 std::optional<FaceRef> matchSansSerif(QString *family)
 {
@@ -66,6 +69,25 @@ struct FontEngine::Private {
     std::vector<std::unique_ptr<FaceSession>> helpers; // for the other threads of measureAll
     QRgb tableInk = 0;
     QList<QRgb> colorTable;
+
+    // Measurements by inkKey; a layout after the first measures nothing it measured before.
+    std::mutex metricsMutex;
+    QHash<QString, Metrics> metrics;
+
+    std::optional<Metrics> knownMetrics(const QString &key)
+    {
+        std::lock_guard lock(metricsMutex);
+        const auto it = metrics.constFind(key);
+        return it == metrics.cend() ? std::nullopt : std::optional<Metrics>(*it);
+    }
+
+    void keepMetrics(const QString &key, const Metrics &m)
+    {
+        std::lock_guard lock(metricsMutex);
+        if (metrics.size() >= kKeptMetrics)
+            metrics.clear();
+        metrics.insert(key, m);
+    }
 
     // Label images, shared with the preparing thread.
     std::mutex inkMutex;
@@ -253,16 +275,28 @@ QString FontEngine::fallbackFamily()
 
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize)
 {
+    const QString key = Private::inkKey(family, text, pixelSize);
+    if (const std::optional<Metrics> known = d->knownMetrics(key))
+        return *known;
     const TextMetrics m = d->mainSession().measure(d->cat().face(family), text, pixelSize);
-    return Metrics {m.advance, m.ascent, m.descent};
+    const Metrics result {m.advance, m.ascent, m.descent};
+    d->keepMetrics(key, result);
+    return result;
 }
 
-void FontEngine::measureAll(std::span<MeasureJob> jobs)
+void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt)
 {
     const FontCatalogue &cat = d->cat();
     FaceSession &main = d->mainSession();
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(jobs[i].family, jobs[i].text, jobs[i].pixelSize)))
+            jobs[i].result = *known;
+        else
+            missing.push_back(i);
+    }
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-    const std::size_t threads = jobs.size() < 64 ? 1 : cores;
+    const std::size_t threads = missing.size() < 64 ? 1 : cores;
     while (d->helpers.size() + 1 < threads)
         d->helpers.push_back(std::make_unique<FaceSession>(d->fallback(), 1));
 
@@ -271,13 +305,21 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs)
     auto work = [&](FaceSession &session) {
         for (;;) {
             const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
-            if (begin >= jobs.size())
+            if (begin >= missing.size())
                 return;
-            const std::size_t end = std::min(jobs.size(), begin + chunk);
-            for (std::size_t i = begin; i < end; ++i) {
-                MeasureJob &job = jobs[i];
-                const TextMetrics m = session.measure(cat.face(job.family), job.text, job.pixelSize);
+            const std::size_t end = std::min(missing.size(), begin + chunk);
+            for (std::size_t k = begin; k < end; ++k) {
+                MeasureJob &job = jobs[missing[k]];
+                const std::optional<FaceRef> face = cat.face(job.family);
+                const TextMetrics m = session.measure(face, job.text, job.pixelSize);
                 job.result = Metrics {m.advance, m.ascent, m.descent};
+                d->keepMetrics(Private::inkKey(job.family, job.text, job.pixelSize), job.result);
+                for (const double size : alsoAt) {
+                    if (size == job.pixelSize)
+                        continue;
+                    const TextMetrics other = session.measure(face, job.text, size);
+                    d->keepMetrics(Private::inkKey(job.family, job.text, size), Metrics {other.advance, other.ascent, other.descent});
+                }
             }
         }
     };
@@ -421,4 +463,10 @@ void FontEngine::clearCaches()
     std::lock_guard lock(d->inkMutex);
     d->inks.clear();
     d->bigInks.clear();
+}
+
+void FontEngine::forgetMeasurements()
+{
+    std::lock_guard lock(d->metricsMutex);
+    d->metrics.clear();
 }

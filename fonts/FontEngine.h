@@ -49,8 +49,10 @@ public:
         double pixelSize = 0;
         Metrics result;
     };
-    // Measures many texts, spread over the machine's cores.
-    void measureAll(std::span<MeasureJob> jobs);
+    // Measures many texts, spread over the machine's cores. With `alsoAt`, each text is measured
+    // at those pixel sizes too while its face is open, for a later layout at another size.
+    // Measurements are kept: a text measured before is not measured again.
+    void measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt = {});
 
     // Draws one line of text with the top of its line box at topLeft, clipped to `clip` when it is
     // not empty.
@@ -84,8 +86,10 @@ public:
     void waitForPreparedInk();
 
     // Drops cached faces and glyphs and what prepareInk still had to do (tests and benchmarks
-    // start cold with it).
+    // start cold with it). Measurements stay.
     void clearCaches();
+    // Drops the measurements kept (tests and benchmarks measure from cold with it).
+    void forgetMeasurements();
 
 private:
     FontEngine();

@@ -223,7 +223,7 @@ void frmFonts::measure(int index) const
     m_sizeDirty[i] = false;
 }
 
-void frmFonts::measureLabels()
+void frmFonts::measureLabels(std::initializer_list<float> alsoAt)
 {
     std::vector<int> indices;
     std::vector<FontEngine::MeasureJob> jobs;
@@ -236,7 +236,10 @@ void frmFonts::measureLabels()
     }
     if (jobs.empty())
         return;
-    FontEngine::instance().measureAll(jobs);
+    std::vector<double> alsoAtPx;
+    for (const float points : alsoAt)
+        alsoAtPx.push_back(pixelSizeFor(points));
+    FontEngine::instance().measureAll(jobs, alsoAtPx);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         FontLabel &l = m_labels[std::size_t(indices[k])];
         l.Width = labelWidthTwips(jobs[k].result, jobs[k].pixelSize);

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <initializer_list>
 #include <vector>
 
 #include "fonts/FontLabel.h"
@@ -54,8 +55,9 @@ public:
     float labelWidth(int index) const;
     float labelHeight(int index) const;
     // Measures every self-sizing label whose caption, font or size changed, in one batch; the
-    // sizes are those that reading each label would give.
-    void measureLabels();
+    // sizes are those that reading each label would give. The captions are measured at the point
+    // sizes `alsoAt` too, for a later layout at one of them.
+    void measureLabels(std::initializer_list<float> alsoAt = {});
 
     // Indices of the visible labels, ascending.
     const std::vector<int> &visibleLabels() const;

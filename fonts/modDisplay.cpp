@@ -35,7 +35,7 @@ void switchDisplay(Mode mode)
     UnloadFontLabels();
     if (printable) {
         fonts->setSizeTwips(kSheetWidth, kSheetHeight);
-        viewState.LabelFontSize = 16;
+        viewState.LabelFontSize = kPrintableLabelSize;
         viewState.LabelMargin = 720;
         viewState.LabelTopMargin = 720;
     } else {
@@ -43,7 +43,7 @@ void switchDisplay(Mode mode)
         // Read after the scroll strip is hidden, so frmFonts also covers the strip's place.
         frame->applyLayout();
         fonts->setSizeTwips(frame->innerWidth(), frame->innerHeight());
-        viewState.LabelFontSize = 12;
+        viewState.LabelFontSize = kNormalLabelSize;
         viewState.LabelMargin = 360;
         viewState.LabelTopMargin = 360;
     }

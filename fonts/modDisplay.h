@@ -3,6 +3,10 @@
 
 // Rebuilding the pages, the two display modes and scrolling of frmFonts.
 
+// Point size of the labels in the normal and in the printable display.
+inline constexpr float kNormalLabelSize = 12;
+inline constexpr float kPrintableLabelSize = 16;
+
 // Menu commands of the frame.
 void ResetLabels();
 void NormalDisplay();

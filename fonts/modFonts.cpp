@@ -9,6 +9,7 @@
 #include "fonts/FontEngine.h"
 #include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
+#include "fonts/modDisplay.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Rounding.h"
@@ -71,8 +72,9 @@ void LayoutFontLabels()
             fonts->setLabelCaption(i, names[i]);
         }
     }
-    // Every size the layout reads below, measured at once.
-    fonts->measureLabels();
+    // Every size the layout reads below, measured at once; the other display's sizes come with
+    // them while the faces are open, so that switching displays measures nothing.
+    fonts->measureLabels({kNormalLabelSize, kPrintableLabelSize});
 
     std::vector<float> heights(std::size_t(vs.FontTotal));
     for (int i = 0; i < vs.FontTotal; ++i)

@@ -7,12 +7,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -237,6 +236,27 @@ void frmMain::scrollPageRow(int px)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_relayoutOpen) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            endRelayoutWait();
+            break;
+        case QEvent::Show:
+            if (watched != this && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                endRelayoutWait();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        // The frame is on screen with the size the window system gave it.
+        if (!m_firstLayoutDone && windowHandle()->isExposed())
+            Form_Resize();
+        return false;
+    }
     if (watched == picTools && event->type() == QEvent::Resize) {
         updatePageRow();
     } else if (watched == m_pageRow && event->type() == QEvent::Wheel && !cmdPagesOn->isHidden()) {
@@ -336,35 +356,72 @@ void frmMain::Form_Resize()
     // Lay the client area out now, so that the inner size read below is that of this resize.
     applyLayout();
     Twips::setHeight(VScroll1, innerHeight());
-    if (m_firstLayoutDone || m_loading)
+    if (m_loading)
         return;
-    if (!(windowState() & Qt::WindowMaximized))
+    const bool maximized = windowState() & Qt::WindowMaximized;
+    if (m_firstLayoutDone) {
+        relayoutAfterWindowManager(maximized);
         return;
-    if (!maximizedSizeSettled())
+    }
+    if (!maximized)
         return;
+    // Until the window system shows the frame, its size is the one it was made with: the window
+    // manager gives the maximized size before it maps the frame, or (some of them) right after.
+    if (!windowHandle() || !windowHandle()->isExposed())
+        return;
+    layOutPages();
+    m_firstLayoutDone = true;
+    m_laidOutInner = mdiArea->size();
+    m_relayoutOpen = true;
+    qApp->installEventFilter(this); // to notice the user's first action
+}
+
+void frmMain::layOutPages()
+{
     if (frmFonts *fonts = frmFonts::instance())
         fonts->setSizeTwips(innerWidth(), innerHeight());
     LayoutFontLabels();
     ShowPage(1);
-    m_firstLayoutDone = true;
 }
 
-// The maximized state is known before the window manager has given the frame its size; the first
-// layout waits until the frame fills the work area. Should a window manager never make it fill the
-// work area exactly, the layout goes ahead after a short wait with the size the frame has then.
-bool frmMain::maximizedSizeSettled()
+// Window managers differ in when and how they size a maximized frame: the work area exactly,
+// the work area less a border, a tile, or (without one) nothing at all. The first layout takes
+// the size the frame has when it is first shown; should the window manager then give the still
+// maximized frame another size, the pages are laid out once more for it. The user's first action
+// (a click, a key, another window of the program shown), leaving the maximized state or the
+// printable display ends that wait: later sizes are the user's, as a tiling window manager's
+// making room for the sample window is.
+void frmMain::relayoutAfterWindowManager(bool maximized)
 {
-    const QScreen *s = screen();
-    if (m_settleWaitOver || !s || frameGeometry().size() == s->availableGeometry().size())
-        return true;
-    if (!m_settleWaitStarted) {
-        m_settleWaitStarted = true;
-        QTimer::singleShot(1000, this, [this] {
-            m_settleWaitOver = true;
-            Form_Resize();
-        });
+    if (!m_relayoutOpen)
+        return;
+    if (!maximized || viewState.PrintableView) {
+        endRelayoutWait();
+        return;
     }
-    return false;
+    if (mdiArea->size() == m_laidOutInner || !windowHandle() || !windowHandle()->isExposed())
+        return;
+    endRelayoutWait();
+    m_laidOutInner = mdiArea->size();
+    UnloadFontLabels();
+    layOutPages();
+}
+
+void frmMain::endRelayoutWait()
+{
+    if (!m_relayoutOpen)
+        return;
+    m_relayoutOpen = false;
+    qApp->removeEventFilter(this);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow *w = windowHandle(); w && !m_watchingExpose) {
+        m_watchingExpose = true;
+        w->installEventFilter(this);
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

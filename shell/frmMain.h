@@ -84,6 +84,7 @@ public:
     QAction *mnuMoreProducts = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -106,15 +107,18 @@ private:
     void mnuAboutUs_Click();
     void mnuMoreProducts_Click();
 
-    bool maximizedSizeSettled();
+    void layOutPages();
+    void relayoutAfterWindowManager(bool maximized);
+    void endRelayoutWait();
     int pageRowRoom() const;
 
     QWidget *m_pageRow = nullptr; // holds the page buttons; moved left to scroll them
     int m_pageRowShift = 0;
 
     std::vector<GraphicalButton *> m_cmdPage;
-    bool m_settleWaitStarted = false;
-    bool m_settleWaitOver = false;
+    bool m_watchingExpose = false;
+    bool m_relayoutOpen = false; // the window manager's resize of the maximized frame is still awaited
+    QSize m_laidOutInner;        // inner size (pixels) of the last layout from here
     bool m_loading = false;
     bool m_firstLayoutDone = false;
 };

@@ -298,6 +298,7 @@ void TestFontEngine::damagedAndOddFonts()
     engine.clearCaches();
     const double px = pixelSizeFor(12);
     for (int round = 0; round < 2; ++round) { // cold, then with the face already open
+        engine.forgetMeasurements();
         const FontEngine::Metrics m = engine.measure(family, family, px);
         QVERIFY2(m.advance > 0.3 * px * family.size() && m.advance < 1.5 * px * family.size(), qPrintable(QString::number(m.advance)));
         QVERIFY(m.lineHeight() > px && m.lineHeight() < 2 * px);
@@ -341,9 +342,29 @@ void TestFontEngine::measureAllEqualsMeasure()
     }
     QVERIFY(jobs.size() >= 128);
     engine.clearCaches();
+    engine.forgetMeasurements();
     engine.measureAll(jobs);
     engine.clearCaches();
+    engine.forgetMeasurements();
     for (const FontEngine::MeasureJob &job : jobs) {
+        const FontEngine::Metrics m = engine.measure(job.family, job.text, job.pixelSize);
+        QCOMPARE(job.result.advance, m.advance);
+        QCOMPARE(job.result.ascent, m.ascent);
+        QCOMPARE(job.result.descent, m.descent);
+    }
+
+    // Measured along at another size while the faces were open, then kept: the same as alone.
+    const double other[] = {pixelSizeFor(20)};
+    std::vector<FontEngine::MeasureJob> along;
+    for (const QString &family : families)
+        along.push_back({family, family, other[0], {}});
+    engine.clearCaches();
+    engine.forgetMeasurements();
+    engine.measureAll(jobs, other);
+    engine.measureAll(along);
+    engine.clearCaches();
+    engine.forgetMeasurements();
+    for (const FontEngine::MeasureJob &job : along) {
         const FontEngine::Metrics m = engine.measure(job.family, job.text, job.pixelSize);
         QCOMPARE(job.result.advance, m.advance);
         QCOMPARE(job.result.ascent, m.ascent);

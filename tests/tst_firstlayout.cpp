@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The frame's first layout under a real window manager (Xvfb + openbox), when the maximized frame
+// does not get the screen's work area: laid out at the size it has once shown, and once more when
+// the window manager gives it another size before the user has done anything.
+#include <QMdiArea>
+#include <QScreen>
+#include <QtTest>
+
+#include "FontSet.h"
+#include "TestSupport.h"
+#include "fonts/frmFonts.h"
+#include "shell/ViewState.h"
+#include "shell/frmMain.h"
+
+class TestFirstLayout : public QObject {
+    Q_OBJECT
+public:
+    static void initMain()
+    {
+        FontSetOptions options;
+        options.count = 300;
+        FontSet::install(options);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void laidOutWhenShownAtAnySize();
+    void laidOutOnceMoreForTheWindowManager_data();
+    void laidOutOnceMoreForTheWindowManager();
+};
+
+namespace {
+
+// Keeps the maximized frame smaller than the work area, as some window managers do: the window
+// manager honours the size limit the frame announces.
+QSize limitBelowWorkArea(const frmMain *f, int less)
+{
+    const QSize area = f->screen()->availableGeometry().size();
+    return QSize(area.width() - less, area.height() - less);
+}
+
+} // namespace
+
+void TestFirstLayout::init()
+{
+    QVERIFY2(onRealWindowSystem(), "needs the X server that test.sh starts");
+    resetProgramState();
+    viewState.TwipsPerPixelX = 15;
+    viewState.TwipsPerPixelY = 15;
+}
+
+void TestFirstLayout::cleanup()
+{
+    resetProgramState();
+}
+
+void TestFirstLayout::laidOutWhenShownAtAnySize()
+{
+    frmMain *f = frmMain::load();
+    f->setMaximumSize(limitBelowWorkArea(f, 300));
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    // Page 1 is there with the first picture of the frame, not after a wait for another size.
+    QVERIFY(f->firstLayoutDone());
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    QCOMPARE(frmFonts::instance()->size(), f->mdiArea->size());
+    QVERIFY(viewState.LastPage >= 1);
+}
+
+void TestFirstLayout::laidOutOnceMoreForTheWindowManager_data()
+{
+    QTest::addColumn<bool>("userActedFirst");
+    QTest::newRow("before the user acts") << false;
+    QTest::newRow("after a click") << true;
+}
+
+void TestFirstLayout::laidOutOnceMoreForTheWindowManager()
+{
+    QFETCH(bool, userActedFirst);
+    frmMain *f = frmMain::load();
+    f->setMaximumSize(limitBelowWorkArea(f, 300));
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(f->firstLayoutDone());
+    const QSize first = frmFonts::instance()->size();
+    const int firstPages = viewState.LastPage;
+    if (userActedFirst)
+        QTest::mouseClick(f->mdiArea->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+
+    // The window manager gives the still maximized frame a larger size.
+    f->setMaximumSize(limitBelowWorkArea(f, 100));
+    QTRY_VERIFY(f->mdiArea->size() != first);
+    QTest::qWait(100);
+    if (userActedFirst) {
+        QCOMPARE(frmFonts::instance()->size(), first);
+        QCOMPARE(viewState.LastPage, firstPages);
+        return;
+    }
+    QCOMPARE(frmFonts::instance()->size(), f->mdiArea->size());
+    QVERIFY(viewState.LastPage < firstPages); // more columns a page
+    QCOMPARE(viewState.PageFirstLabel.at(0), 0);
+
+    // Only once: a second size is not followed.
+    const QSize second = frmFonts::instance()->size();
+    f->setMaximumSize(limitBelowWorkArea(f, 200));
+    QTRY_VERIFY(f->mdiArea->size() != second);
+    QTest::qWait(100);
+    QCOMPARE(frmFonts::instance()->size(), second);
+}
+
+QTEST_MAIN(TestFirstLayout)
+#include "tst_firstlayout.moc"
