@@ -246,10 +246,10 @@ void frmSample::createControls()
     m_txtSample[0]->raise();
 
     // Names for assistive technology where the control shows no caption of its own.
-    m_txtSample[0]->setAccessibleName(QStringLiteral("Sample text"));
-    m_txtSample[1]->setAccessibleName(QStringLiteral("Second sample text"));
-    for (const auto &[box, name] : {std::pair {cmbFontSize, QStringLiteral("Font size")},
-                                    std::pair {cmbFonts, QStringLiteral("Font")}}) {
+    m_txtSample[0]->setAccessibleName(tr("Sample text"));
+    m_txtSample[1]->setAccessibleName(tr("Second sample text"));
+    for (const auto &[box, name] : {std::pair {cmbFontSize, tr("Font size")},
+                                    std::pair {cmbFonts, tr("Font")}}) {
         box->setAccessibleName(name);
         box->lineEdit()->setAccessibleName(name);
     }

@@ -59,8 +59,8 @@ FindBar::FindBar(QWidget *strip, std::vector<QWidget *> keepClear)
     row->setSpacing(kGap / 2);
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setAccessibleName(QStringLiteral("Find Font"));
-    txtFind->setPlaceholderText(QStringLiteral("Font name"));
+    txtFind->setAccessibleName(tr("Find Font"));
+    txtFind->setPlaceholderText(tr("Font name"));
     txtFind->setMinimumWidth(txtFind->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 18);
     row->addWidget(txtFind, 1);
 
@@ -72,22 +72,22 @@ FindBar::FindBar(QWidget *strip, std::vector<QWidget *> keepClear)
         row->addWidget(b);
         return b;
     };
-    cmdFindNext = button("cmdFindNext", QStringLiteral("Find Next"));
-    cmdFindPrevious = button("cmdFindPrevious", QStringLiteral("Find Previous"));
+    cmdFindNext = button("cmdFindNext", tr("Find Next"));
+    cmdFindPrevious = button("cmdFindPrevious", tr("Find Previous"));
     cmdFindClose = new QToolButton(this);
     cmdFindClose->setObjectName(QStringLiteral("cmdFindClose"));
     cmdFindClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     cmdFindClose->setAutoRaise(true);
-    cmdFindClose->setToolTip(QStringLiteral("Close the Find Bar"));
-    cmdFindClose->setAccessibleName(QStringLiteral("Close the Find Bar"));
+    cmdFindClose->setToolTip(tr("Close the Find Bar"));
+    cmdFindClose->setAccessibleName(tr("Close the Find Bar"));
     cmdFindClose->setFocusPolicy(Qt::TabFocus);
     row->addWidget(cmdFindClose);
     outer->addLayout(row);
 
-    actFindNext = new QAction(QStringLiteral("Find Next"), this);
+    actFindNext = new QAction(tr("Find Next"), this);
     actFindNext->setObjectName(QStringLiteral("actFindNext"));
     actFindNext->setShortcut(QKeySequence(Qt::Key_F3));
-    actFindPrevious = new QAction(QStringLiteral("Find Previous"), this);
+    actFindPrevious = new QAction(tr("Find Previous"), this);
     actFindPrevious->setObjectName(QStringLiteral("actFindPrevious"));
     actFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     // Window shortcuts of the frame: they act wherever the keyboard is in it.
@@ -188,7 +188,7 @@ void FindBar::place()
             m_box =
                 new QDialog(m_strip->window(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
             m_box->setObjectName(QStringLiteral("frmFind"));
-            m_box->setWindowTitle(QStringLiteral("Find Font"));
+            m_box->setWindowTitle(tr("Find Font"));
             auto *l = new QVBoxLayout(m_box);
             l->setContentsMargins(kGap, kGap, kGap, kGap);
             m_box->addAction(actFindNext);
@@ -229,13 +229,13 @@ void FindBar::showOutcome(Outcome outcome)
     case Outcome::Found:
         break;
     case Outcome::WrappedToFirst:
-        note = QStringLiteral("Wrapped to the first font");
+        note = tr("Wrapped to the first font");
         break;
     case Outcome::WrappedToLast:
-        note = QStringLiteral("Wrapped to the last font");
+        note = tr("Wrapped to the last font");
         break;
     case Outcome::NoMatch:
-        note = QStringLiteral("No font named like \u201C%1\u201D").arg(txtFind->text());
+        note = tr("No font named like \u201C%1\u201D").arg(txtFind->text());
         break;
     }
     lblFindNote->setText(note);

@@ -65,6 +65,41 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     </message>
 </context>
 <context>
+    <name>FindBar</name>
+    <message>
+        <source>Find Font</source>
+        <translation>Schrift suchen</translation>
+    </message>
+    <message>
+        <source>Font name</source>
+        <translation>Schriftname</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>Zurücksuchen</translation>
+    </message>
+    <message>
+        <source>Close the Find Bar</source>
+        <translation>Suchleiste schließen</translation>
+    </message>
+    <message>
+        <source>Wrapped to the first font</source>
+        <translation>Weiter bei der ersten Schrift</translation>
+    </message>
+    <message>
+        <source>Wrapped to the last font</source>
+        <translation>Weiter bei der letzten Schrift</translation>
+    </message>
+    <message>
+        <source>No font named like “%1”</source>
+        <translation>Keine Schrift mit einem Namen wie „%1“</translation>
+    </message>
+</context>
+<context>
     <name>frmFonts</name>
     <message>
         <source>Viewing Fonts</source>
@@ -148,6 +183,10 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
         <source>&amp;View Our Other Products</source>
         <translation>&amp;Weitere Produkte ansehen</translation>
     </message>
+    <message>
+        <source>&amp;Find Font…</source>
+        <translation>Schrift &amp;suchen…</translation>
+    </message>
 </context>
 <context>
     <name>frmSample</name>
@@ -216,6 +255,22 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     <message>
         <source>The quick brown fox jumps over the lazy dog.</source>
         <translation>Victor jagt zwölf Boxkämpfer quer über den großen Sylter Deich.</translation>
+    </message>
+    <message>
+        <source>Sample text</source>
+        <translation>Mustertext</translation>
+    </message>
+    <message>
+        <source>Second sample text</source>
+        <translation>Zweiter Mustertext</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
     </message>
 </context>
 <context>
