@@ -19,9 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
-
+#include "FifoWatch.h"
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/FaceSession.h"
@@ -91,36 +89,6 @@ void showPageOf(int label)
             ShowPage(p + 1);
     }
 }
-
-// Notes whether anyone opens the FIFO to read, and lets such a reader go at once (it reads an
-// empty file) so that a fault fails the test instead of hanging it.
-class FifoWatch {
-public:
-    FifoWatch()
-        : m_thread([this] {
-            while (!m_stop) {
-                const int fd = ::open(QFile::encodeName(g_fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    m_opened = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        })
-    {
-    }
-    ~FifoWatch()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    bool opened() const { return m_opened; }
-
-private:
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_opened {false};
-    std::thread m_thread;
-};
 
 QLabel *shownToolTip()
 {
@@ -230,7 +198,7 @@ void TestHostile::namesAreText_data()
 void TestHostile::namesAreText()
 {
     QFETCH(QString, name);
-    const FifoWatch fifo;
+    const FifoWatch fifo(g_fifo);
     const int i = labelOf(name);
     QVERIFY2(i >= 0, qPrintable(lstFonts()->items().join(u'|')));
     frmFonts *fonts = frmFonts::instance();

@@ -38,13 +38,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <thread>
 
+#include "FifoWatch.h"
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/FontCatalogue.h"
@@ -799,39 +798,6 @@ public:
 
 private:
     int m_fd = -1;
-};
-
-// Notes whether anyone opens the FIFO to read, and lets such a reader go at once (it reads an
-// empty file), so that a fault fails the row instead of hanging the program.
-class FifoWatch {
-public:
-    explicit FifoWatch(const QString &path)
-        : m_path(QFile::encodeName(path))
-        , m_thread([this] {
-            while (!m_stop) {
-                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    m_opened = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        })
-    {
-    }
-    ~FifoWatch()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    Q_DISABLE_COPY_MOVE(FifoWatch)
-    bool opened() const { return m_opened; }
-
-private:
-    QByteArray m_path;
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_opened {false};
-    std::thread m_thread;
 };
 
 // The printer writes its file as it goes; a finished PDF ends with its end-of-file mark.
