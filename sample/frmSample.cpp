@@ -227,6 +227,7 @@ void frmSample::createControls()
     for (int i = 0; i < 2; ++i) {
         auto *l = new FontNameLabel(QStringLiteral("lblFontName"), client);
         l->setObjectName(QStringLiteral("lblFontName"));
+        l->setTextFormat(Qt::PlainText); // a face name is text, never markup
         l->setFont(labelFont);
         Twips::setGeometry(l, 180, i == 0 ? 840 : 3900, 1335, 240);
         // Up to the bold button in area 0's row, up to the face list in area 1's.

@@ -238,6 +238,15 @@ void TestHostile::namesAreText()
     QCOMPARE(f->sampleFontName(0), name);
     QCOMPARE(shownText(f->lblFontName(0)), name);
     QCOMPARE(accessibleName(f->lblFontName(0)), name);
+    // The name caption's tool tip (the whole name where the caption is cut) shows it as it is.
+    const QPoint inCaption(1, 1);
+    QHelpEvent captionHelp(QEvent::ToolTip, inCaption, f->lblFontName(0)->mapToGlobal(inCaption));
+    QApplication::sendEvent(f->lblFontName(0), &captionHelp);
+    tip = shownToolTip();
+    QVERIFY(tip);
+    QVERIFY(!tip->grab().isNull());
+    QCOMPARE(shownText(tip), name);
+    QToolTip::hideText();
     QVERIFY(f->cmbFonts->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
     QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
     QVERIFY(!f->grab().isNull());

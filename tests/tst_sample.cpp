@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "FontSet.h"
@@ -487,7 +488,9 @@ void TestSample::longNamesFit()
                                                       {f->lblFontName(1), f->cmbFonts}};
     for (const auto &[label, next] : rows) {
         QCOMPARE(label->text(), longName);
-        QCOMPARE(label->toolTip(), longName);
+        QTextDocument tip; // as the tool tip shows it
+        tip.setHtml(label->toolTip());
+        QCOMPARE(tip.toPlainText(), longName);
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), longName);
         QVERIFY2(label->geometry().right() < next->geometry().left(), qPrintable(next->objectName()));
         QVERIFY(label->width() > label->fontMetrics().horizontalAdvance(QStringLiteral("Extraordinarily")));
