@@ -498,7 +498,9 @@ void TestSample::longNamesFit()
     // A short name keeps its own width.
     f->setFontNameCaption(1, kBeta);
     QCOMPARE(f->lblFontName(1)->width(), f->lblFontName(1)->sizeHint().width());
-    QCOMPARE(f->lblFontName(1)->toolTip(), kBeta);
+    QTextDocument tip;
+    tip.setHtml(f->lblFontName(1)->toolTip());
+    QCOMPARE(tip.toPlainText(), kBeta);
 }
 
 void TestSample::toggles_data()
