@@ -1257,6 +1257,9 @@ void TestReliability::sweep()
 
     if (fifo)
         QVERIFY2(!fifo->opened(), "a family name was read as markup and the file of its image opened");
+#if defined(__SANITIZE_ADDRESS__)
+    peakMb = 0; // the sanitizer's shadow memory and quarantine are no part of the program's
+#endif
     if (peakMb > 0) {
         qInfo() << "peak resident memory" << seen["peakKb"].toInt() / 1024 << "MB";
         QVERIFY2(seen["peakKb"].toInt() > 0 && seen["peakKb"].toInt() < peakMb * 1024,
