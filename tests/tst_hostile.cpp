@@ -69,19 +69,6 @@ constexpr qsizetype kInkBound = 4 * 1024 * 1024;
 SortedListBox *lstFonts() { return frmMain::load()->lstFonts; }
 int labelOf(const QString &face) { return int(lstFonts()->items().indexOf(face)); }
 
-void layOutLabels()
-{
-    frmMain *frame = frmMain::load();
-    frmFonts *fonts = frmFonts::load();
-    for (int i = fonts->lblFontUBound(); i > 0; --i)
-        fonts->unloadLabel(i);
-    for (int i = frame->cmdPageUBound(); i > 0; --i)
-        frame->unloadPageButton(i);
-    fonts->setSizeTwips(15000, 9000);
-    LayoutFontLabels();
-    ShowPage(1);
-}
-
 void showPageOf(int label)
 {
     for (int p = 0; p <= viewState.LastPage; ++p) {
@@ -172,7 +159,7 @@ void TestHostile::init()
     viewState.TwipsPerPixelX = 15;
     viewState.TwipsPerPixelY = 15;
     frmMain::load();
-    layOutLabels();
+    layOutLabelsAnew(15000, 9000);
 }
 
 void TestHostile::cleanup()

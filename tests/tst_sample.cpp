@@ -53,20 +53,6 @@ int labelOf(const QString &face)
     return int(lstFonts()->items().indexOf(face));
 }
 
-// Lays the labels out anew on a font window of several columns and pages, as rebuilding does.
-void layOutLabels()
-{
-    frmMain *frame = frmMain::load();
-    frmFonts *fonts = frmFonts::load();
-    for (int i = fonts->lblFontUBound(); i > 0; --i)
-        fonts->unloadLabel(i);
-    for (int i = frame->cmdPageUBound(); i > 0; --i)
-        frame->unloadPageButton(i);
-    fonts->setSizeTwips(15000, 3000);
-    LayoutFontLabels();
-    ShowPage(1);
-}
-
 // Chooses an entry of the box's drop-down list with the keyboard, as a user does.
 void pick(QComboBox *box, const QString &entry)
 {
@@ -167,7 +153,7 @@ void TestSample::init()
     viewState.TwipsPerPixelX = 15;
     viewState.TwipsPerPixelY = 15;
     frmMain::load();
-    layOutLabels();
+    layOutLabelsAnew(15000, 3000);
     QVERIFY(viewState.LastPage > 0);
     for (const QString &face : {kAlphaTwin, kAlpha, kBeta, kGamma, kBroken, kVanished})
         QVERIFY2(labelOf(face) >= 0, qPrintable(face));

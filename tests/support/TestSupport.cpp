@@ -7,8 +7,10 @@
 #include <QStandardPaths>
 
 #include "fonts/frmFonts.h"
+#include "fonts/modFonts.h"
 #include "shell/Forms.h"
 #include "shell/ViewState.h"
+#include "shell/frmMain.h"
 
 MessageRecorder::MessageRecorder()
 {
@@ -122,6 +124,19 @@ void ProgramSession::stop()
     stopProcess(m_app);
     stopProcess(m_launcher);
     stopProcess(m_bus);
+}
+
+void layOutLabelsAnew(float width, float height)
+{
+    frmMain *frame = frmMain::load();
+    frmFonts *fonts = frmFonts::load();
+    for (int i = fonts->lblFontUBound(); i > 0; --i)
+        fonts->unloadLabel(i);
+    for (int i = frame->cmdPageUBound(); i > 0; --i)
+        frame->unloadPageButton(i);
+    fonts->setSizeTwips(width, height);
+    LayoutFontLabels();
+    ShowPage(1);
 }
 
 QList<int> indexRange(int first, int last)

@@ -24,6 +24,10 @@ public:
 // Clears the shared state, closes every loaded form without ending the process.
 void resetProgramState();
 
+// Lays the labels out anew on a font window of `width` x `height` twips, as rebuilding does, and
+// shows page 1.
+void layOutLabelsAnew(float width, float height);
+
 // Label indices first..last, and the labels frmFonts shows now, for comparing pages.
 QList<int> indexRange(int first, int last);
 QList<int> shownLabels();
