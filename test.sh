@@ -14,6 +14,9 @@ build_project "$root" "$build"
 
 run_dir=$(make_runtime_dir)
 export XDG_RUNTIME_DIR="$run_dir"
+# The program keeps its label measurements between starts in the user's cache: the tests' starts
+# keep theirs in the run's folder, not in the developer's home.
+export XDG_CACHE_HOME="$run_dir/cache"
 # CUPS runs its filters as an unprivileged user, who cannot enter the private runtime folder.
 cups_dir=$(mktemp -d /tmp/typorama-cups.XXXXXX)
 cleanup() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks Typorama on font sets and prints one line per set, each value the median of several
 # runs (one process per run), for example:
-#   bench set=5000 wm=openbox floor_ms=… families=… start_ms=… measure_ms=… prepare_ahead_ms=…
+#   bench set=5000 wm=openbox floor_ms=… start_first_ms=… start_ms=… families=… measure_ms=… prepare_ahead_ms=…
 #         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… label_click_ms=…
 #         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
 #   bench dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
@@ -10,6 +10,9 @@
 # into a cache outside the repository (BENCH_CACHE, default ~/.cache/typorama-bench, kept between
 # runs) and unpacked there with dpkg-deb. Nothing is installed; a private fonts.conf points
 # fontconfig at them, and its cache is filled once.
+# start_first_ms is the first start on a set (every label measured), start_ms a later one (the
+# labels' measurements kept by the first; a changed font file is measured again); measure_ms
+# measures every label from cold.
 # page_turn_ms is a page made ahead while page 1 was on view (prepare_ahead_ms: how long that took);
 # page_turn_cold_ms a page turned to before its images were made.
 # find_ms is the slowest key while a family's name is typed into the find bar, until its match is
@@ -189,14 +192,24 @@ medians() {
         }'
 }
 
+# One run of the program's benchmark; the measurements it keeps between starts stay in the run's folder.
+run_program() {
+    XDG_CACHE_HOME="$work/cache" QT_QPA_PLATFORM=$platform QT_ENABLE_HIGHDPI_SCALING=0 \
+        "$bench" program 2>"$work/program.log" || { cat "$work/program.log" >&2; return 1; }
+}
+
 # Runs the floor and the program on the font set of FONTCONFIG_FILE; prints the medians.
 measure_set() {
     local name=$1 samples="" floor program
     for _ in $(seq "$runs"); do
         floor=$("$bench" floor)
-        program=$(QT_QPA_PLATFORM=$platform QT_ENABLE_HIGHDPI_SCALING=0 "$bench" program 2>"$work/program.log") \
-            || { cat "$work/program.log" >&2; die "benchmark run failed"; }
-        samples+="$floor ${program#bench }"$'\n'
+        # The first start on these fonts, with no measurements kept from an earlier one; then a
+        # start as every later one is, on what the first kept.
+        rm -rf "$work/cache"
+        first=$(run_program) || die "benchmark run failed"
+        first=${first#*start_ms=}
+        program=$(run_program) || die "benchmark run failed"
+        samples+="$floor start_first_ms=${first%% *} ${program#bench }"$'\n'
     done
     printf '%s' "$samples" | medians "set=$name wm=$wm"
 }

@@ -380,6 +380,10 @@ int programRun(int argc, char *argv[])
     jobs.reserve(std::size_t(names.size()));
     for (const QString &name : names)
         jobs.push_back({name, name, pixelSize, {}});
+    // The program keeps what it measured for the next start once it is idle; here that is done
+    // now, and the measuring below starts from cold, with nothing read from the store or written.
+    FontEngine::instance().saveMeasurements();
+    FontEngine::instance().keepMeasurementsIn(QString());
     FontEngine::instance().clearCaches();
     FontEngine::instance().forgetMeasurements();
     // The layout measures the names at the other display's size too, while their faces are open.

@@ -18,6 +18,7 @@
 #include "fonts/FaceSession.h"
 #include "fonts/FontCatalogue.h"
 #include "fonts/MappedFontGuard.h"
+#include "fonts/MetricsStore.h"
 
 namespace {
 // Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the
@@ -73,6 +74,9 @@ struct FontEngine::Private {
     // Measurements by inkKey; a layout after the first measures nothing it measured before.
     std::mutex metricsMutex;
     QHash<QString, Metrics> metrics;
+    // The labels' own measurements kept between runs (under metricsMutex).
+    MetricsStore store;
+    std::atomic<int> measures {0};
 
     std::optional<Metrics> knownMetrics(const QString &key)
     {
@@ -81,12 +85,40 @@ struct FontEngine::Private {
         return it == metrics.cend() ? std::nullopt : std::optional<Metrics>(*it);
     }
 
-    void keepMetrics(const QString &key, const Metrics &m)
+    // A label showing its family's own name is the same on every start: those are kept in the
+    // store; other texts (a user's sample text) are not written anywhere.
+    static bool storable(const QString &family, const QString &text) { return family == text; }
+
+    // The measurement from the store, now kept in memory too.
+    std::optional<Metrics> storedMetrics(const QString &family, const std::optional<FaceRef> &face,
+                                         const QString &text, double pixelSize)
     {
+        if (!storable(family, text))
+            return std::nullopt;
+        std::lock_guard lock(metricsMutex);
+        const std::optional<TextMetrics> m = store.find(face, text, pixelSize);
+        if (!m)
+            return std::nullopt;
+        const Metrics result {m->advance, m->ascent, m->descent};
+        if (metrics.size() >= kKeptMetrics)
+            metrics.clear();
+        metrics.insert(inkKey(family, text, pixelSize), result);
+        return result;
+    }
+
+    Metrics measured(FaceSession &session, const QString &family, const std::optional<FaceRef> &face,
+                     const QString &text, double pixelSize)
+    {
+        ++measures;
+        const TextMetrics m = session.measure(face, text, pixelSize);
+        const Metrics result {m.advance, m.ascent, m.descent};
         std::lock_guard lock(metricsMutex);
         if (metrics.size() >= kKeptMetrics)
             metrics.clear();
-        metrics.insert(key, m);
+        metrics.insert(inkKey(family, text, pixelSize), result);
+        if (storable(family, text))
+            store.insert(face, text, pixelSize, m);
+        return result;
     }
 
     // Label images, shared with the preparing thread.
@@ -275,13 +307,12 @@ QString FontEngine::fallbackFamily()
 
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize)
 {
-    const QString key = Private::inkKey(family, text, pixelSize);
-    if (const std::optional<Metrics> known = d->knownMetrics(key))
+    if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(family, text, pixelSize)))
         return *known;
-    const TextMetrics m = d->mainSession().measure(d->cat().face(family), text, pixelSize);
-    const Metrics result {m.advance, m.ascent, m.descent};
-    d->keepMetrics(key, result);
-    return result;
+    const std::optional<FaceRef> face = d->cat().face(family);
+    if (const std::optional<Metrics> stored = d->storedMetrics(family, face, text, pixelSize))
+        return *stored;
+    return d->measured(d->mainSession(), family, face, text, pixelSize);
 }
 
 void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt)
@@ -290,10 +321,19 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
     FaceSession &main = d->mainSession();
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(jobs[i].family, jobs[i].text, jobs[i].pixelSize)))
-            jobs[i].result = *known;
-        else
-            missing.push_back(i);
+        MeasureJob &job = jobs[i];
+        if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(job.family, job.text, job.pixelSize))) {
+            job.result = *known;
+            continue;
+        }
+        const std::optional<FaceRef> face = cat.face(job.family);
+        if (const std::optional<Metrics> stored = d->storedMetrics(job.family, face, job.text, job.pixelSize)) {
+            job.result = *stored;
+            for (const double size : alsoAt)
+                d->storedMetrics(job.family, face, job.text, size);
+            continue;
+        }
+        missing.push_back(i);
     }
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
     const std::size_t threads = missing.size() < 64 ? 1 : cores;
@@ -311,14 +351,11 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
             for (std::size_t k = begin; k < end; ++k) {
                 MeasureJob &job = jobs[missing[k]];
                 const std::optional<FaceRef> face = cat.face(job.family);
-                const TextMetrics m = session.measure(face, job.text, job.pixelSize);
-                job.result = Metrics {m.advance, m.ascent, m.descent};
-                d->keepMetrics(Private::inkKey(job.family, job.text, job.pixelSize), job.result);
+                job.result = d->measured(session, job.family, face, job.text, job.pixelSize);
                 for (const double size : alsoAt) {
-                    if (size == job.pixelSize)
-                        continue;
-                    const TextMetrics other = session.measure(face, job.text, size);
-                    d->keepMetrics(Private::inkKey(job.family, job.text, size), Metrics {other.advance, other.ascent, other.descent});
+                    if (size != job.pixelSize && !d->knownMetrics(Private::inkKey(job.family, job.text, size))
+                        && !d->storedMetrics(job.family, face, job.text, size))
+                        d->measured(session, job.family, face, job.text, size);
                 }
             }
         }
@@ -469,4 +506,23 @@ void FontEngine::forgetMeasurements()
 {
     std::lock_guard lock(d->metricsMutex);
     d->metrics.clear();
+    d->store.clear();
+}
+
+void FontEngine::keepMeasurementsIn(const QString &path)
+{
+    const std::optional<FaceRef> &fallback = d->fallback();
+    std::lock_guard lock(d->metricsMutex);
+    d->store.open(path, fallback);
+}
+
+bool FontEngine::saveMeasurements()
+{
+    std::lock_guard lock(d->metricsMutex);
+    return d->store.save();
+}
+
+int FontEngine::measureCount() const
+{
+    return d->measures;
 }

@@ -88,8 +88,19 @@ public:
     // Drops cached faces and glyphs and what prepareInk still had to do (tests and benchmarks
     // start cold with it). Measurements stay.
     void clearCaches();
-    // Drops the measurements kept (tests and benchmarks measure from cold with it).
+    // Drops the measurements kept in memory, those read from the store included (tests and
+    // benchmarks measure from cold with it).
     void forgetMeasurements();
+    // Keeps the labels' own measurements (each family's name in its face, at any size) in the file
+    // at `path` between runs, and takes those an earlier run kept there for faces whose files are
+    // unchanged. Empty: nothing is kept on disk.
+    void keepMeasurementsIn(const QString &path);
+    // Writes what was measured since the store was read or written; false if the file could not
+    // be written (the measurements stay valid in memory).
+    bool saveMeasurements();
+    // How many texts have been measured with their faces so far (tests: a start that finds its
+    // measurements in the store measures none).
+    int measureCount() const;
 
 private:
     FontEngine();

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -75,6 +76,8 @@ void LayoutFontLabels()
     // Every size the layout reads below, measured at once; the other display's sizes come with
     // them while the faces are open, so that switching displays measures nothing.
     fonts->measureLabels({kNormalLabelSize, kPrintableLabelSize});
+    // What was measured is kept for the next start, once the page is on screen.
+    QTimer::singleShot(1000, fonts, [] { FontEngine::instance().saveMeasurements(); });
 
     std::vector<float> heights(std::size_t(vs.FontTotal));
     for (int i = 0; i < vs.FontTotal; ++i)

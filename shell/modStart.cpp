@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
+#include <QStandardPaths>
 
+#include <utility>
+
+#include "fonts/FontEngine.h"
 #include "fonts/modFind.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
@@ -62,6 +66,15 @@ void PrepareStart()
 void Main()
 {
     PrepareStart();
+    // The labels measured on an earlier start are not measured again.
+    if (const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        !cache.isEmpty()) {
+        FontEngine::instance().keepMeasurementsIn(cache + QStringLiteral("/typorama/label-metrics"));
+        static bool savedOnQuit = false;
+        if (!std::exchange(savedOnQuit, true))
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                             [] { FontEngine::instance().saveMeasurements(); });
+    }
     frmMain *frame = frmMain::load();
     ConnectFindBar(frame->findBar);
     frame->show();

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#include "MetricsStore.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+
+#include <sys/stat.h>
+
+namespace {
+const QByteArray kMagic = QByteArrayLiteral("TYPORAMA-METRICS");
+// Raise it whenever measuring gives other figures for the same face and text.
+constexpr quint32 kFormat = 1;
+constexpr quint32 kNoFile = 0xffffffffU;
+// A store bigger than this is not from us: it is not read.
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+// Entries kept: every family's name at the sizes of both displays, many times over.
+constexpr qsizetype kMaxEntries = 200000;
+constexpr int kStreamVersion = QDataStream::Qt_6_4;
+constexpr auto kDigest = QCryptographicHash::Sha1;
+} // namespace
+
+std::optional<MetricsStore::FileId> MetricsStore::identify(const QByteArray &file)
+{
+    struct stat st { };
+    if (file.isEmpty() || ::stat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileId {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec),
+                   qint64(st.st_ino)};
+}
+
+std::optional<MetricsStore::FileId> MetricsStore::fileId(const QByteArray &file)
+{
+    auto it = m_files.find(file);
+    if (it == m_files.end())
+        it = m_files.insert(file, identify(file));
+    return *it;
+}
+
+QByteArray MetricsStore::key(const QByteArray &file, int index, double pixelSize, const QString &text)
+{
+    QByteArray k = file;
+    k += '\0';
+    k += QByteArray::number(index);
+    k += '\0';
+    k += QByteArray::number(pixelSize, 'g', 17);
+    k += '\0';
+    k += text.toUtf8();
+    return k;
+}
+
+// What the entries depend on besides their own font file: the engine and its libraries, and the
+// fallback face.
+QByteArray MetricsStore::signature(const std::optional<FaceRef> &fallback)
+{
+    QByteArray s = "engine " + QByteArray::number(kFormat) + " freetype " + QByteArray::number(FREETYPE_MAJOR)
+        + '.' + QByteArray::number(FREETYPE_MINOR) + '.' + QByteArray::number(FREETYPE_PATCH) + " harfbuzz "
+        + QByteArray(hb_version_string()) + " fallback ";
+    if (fallback) {
+        const std::optional<FileId> id = fileId(fallback->file);
+        s += fallback->file + ' ' + QByteArray::number(fallback->index);
+        if (id)
+            s += ' ' + QByteArray::number(id->size) + ' ' + QByteArray::number(id->modified) + ' '
+                + QByteArray::number(id->inode);
+    }
+    return s;
+}
+
+void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallback)
+{
+    m_path = path;
+    m_files.clear();
+    m_entries.clear();
+    m_dirty = false;
+    if (path.isEmpty())
+        return;
+    m_signature = signature(fallback);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return;
+    const QByteArray bytes = file.readAll();
+    const int digestSize = QCryptographicHash::hashLength(kDigest);
+    if (bytes.size() < kMagic.size() + digestSize || !bytes.startsWith(kMagic))
+        return;
+    const QByteArray payload = bytes.first(bytes.size() - digestSize);
+    if (QCryptographicHash::hash(payload, kDigest) != bytes.last(digestSize))
+        return;
+
+    QDataStream in(payload);
+    in.setVersion(kStreamVersion);
+    in.skipRawData(int(kMagic.size()));
+    quint32 format = 0;
+    QByteArray signature;
+    in >> format >> signature;
+    if (in.status() != QDataStream::Ok || format != kFormat || signature != m_signature)
+        return;
+
+    quint32 fileCount = 0;
+    in >> fileCount;
+    std::vector<QByteArray> files;
+    std::vector<bool> holds;
+    for (quint32 i = 0; i < fileCount && in.status() == QDataStream::Ok; ++i) {
+        QByteArray name;
+        FileId id;
+        in >> name >> id.size >> id.modified >> id.inode;
+        files.push_back(name);
+        holds.push_back(fileId(name) == id);
+    }
+    quint32 entryCount = 0;
+    in >> entryCount;
+    QHash<QByteArray, Entry> entries;
+    for (quint32 i = 0; i < entryCount && in.status() == QDataStream::Ok; ++i) {
+        quint32 fileIndex = 0;
+        Entry e;
+        in >> fileIndex >> e.index >> e.pixelSize >> e.text >> e.metrics.advance >> e.metrics.ascent
+            >> e.metrics.descent;
+        if (in.status() != QDataStream::Ok)
+            break;
+        if (fileIndex != kNoFile) {
+            if (fileIndex >= files.size() || !holds[fileIndex])
+                continue;
+            e.file = files[fileIndex];
+        }
+        if (entries.size() < kMaxEntries)
+            entries.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
+    }
+    // A store cut short or with figures left over is not what was written: none of it is used.
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return;
+    m_entries = std::move(entries);
+}
+
+std::optional<TextMetrics> MetricsStore::find(const std::optional<FaceRef> &face, const QString &text,
+                                              double pixelSize) const
+{
+    if (m_entries.isEmpty())
+        return std::nullopt;
+    const auto it = m_entries.constFind(face ? key(face->file, face->index, pixelSize, text)
+                                             : key({}, 0, pixelSize, text));
+    return it == m_entries.cend() ? std::nullopt : std::optional<TextMetrics>(it->metrics);
+}
+
+void MetricsStore::insert(const std::optional<FaceRef> &face, const QString &text, double pixelSize,
+                          const TextMetrics &metrics)
+{
+    if (!isOpen())
+        return;
+    // A face whose file cannot be identified could change unnoticed: it is measured every time.
+    if (face && !fileId(face->file))
+        return;
+    Entry e {face ? face->file : QByteArray(), face ? face->index : 0, pixelSize, text, metrics};
+    const QByteArray k = key(e.file, e.index, pixelSize, text);
+    if (const auto it = m_entries.constFind(k); it != m_entries.cend()
+        && it->metrics.advance == metrics.advance && it->metrics.ascent == metrics.ascent
+        && it->metrics.descent == metrics.descent)
+        return;
+    if (m_entries.size() >= kMaxEntries)
+        m_entries.clear();
+    m_entries.insert(k, std::move(e));
+    m_dirty = true;
+}
+
+void MetricsStore::clear()
+{
+    m_entries.clear();
+}
+
+bool MetricsStore::save()
+{
+    if (!isOpen() || !m_dirty)
+        return true;
+    QHash<QByteArray, quint32> fileIndex;
+    std::vector<QByteArray> files;
+    for (const Entry &e : std::as_const(m_entries)) {
+        if (!e.file.isEmpty() && !fileIndex.contains(e.file)) {
+            fileIndex.insert(e.file, quint32(files.size()));
+            files.push_back(e.file);
+        }
+    }
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out.writeRawData(kMagic.constData(), int(kMagic.size()));
+        out << kFormat << m_signature << quint32(files.size());
+        for (const QByteArray &f : files) {
+            const FileId id = fileId(f).value_or(FileId {});
+            out << f << id.size << id.modified << id.inode;
+        }
+        out << quint32(m_entries.size());
+        for (const Entry &e : std::as_const(m_entries))
+            out << (e.file.isEmpty() ? kNoFile : fileIndex.value(e.file)) << e.index << e.pixelSize << e.text
+                << e.metrics.advance << e.metrics.ascent << e.metrics.descent;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(payload) != payload.size()
+        || file.write(QCryptographicHash::hash(payload, kDigest)) != QCryptographicHash::hashLength(kDigest)
+        || !file.commit())
+        return false;
+    m_dirty = false;
+    return true;
+}
