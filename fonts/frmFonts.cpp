@@ -479,14 +479,14 @@ void frmFonts::prepareInkAhead(const std::vector<int> &labels)
         update();
 }
 
-void frmFonts::cancelInkAhead()
+void frmFonts::cancelInkAhead(bool dropImages)
 {
     m_inkAhead.clear();
     m_inkAheadDue = false;
     FontEngine &engine = FontEngine::instance();
     engine.prepareInk({});
-    // The images of the labels as they were are of no more use.
-    engine.dropInk();
+    if (dropImages)
+        engine.dropInk();
 }
 
 void frmFonts::paintEvent(QPaintEvent *event)

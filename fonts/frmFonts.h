@@ -79,9 +79,10 @@ public:
     // this window has painted what is on view (so that the work does not slow that paint). Replaces
     // what was asked before.
     void prepareInkAhead(const std::vector<int> &labels);
-    // Drops the labels still to be rasterized ahead, and the images made so far: the labels are
-    // about to change.
-    void cancelInkAhead();
+    // Drops the labels still to be rasterized ahead: the layout is about to change. An image made
+    // for a label is drawn wherever the label is placed, so the images stay unless `dropImages`
+    // (the labels' texts change).
+    void cancelInkAhead(bool dropImages = false);
 
 signals:
     void labelClicked(int index);

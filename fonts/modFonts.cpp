@@ -2,7 +2,9 @@
 #include "modFonts.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ void LayoutFontLabels()
     ViewState &vs = viewState;
     frmFonts *fonts = frmFonts::load();
     const SortedListBox *list = frmMain::load()->lstFonts;
-    // What was being prepared belongs to the layout that is replaced.
+    // What was being prepared ahead belongs to the layout that is replaced; the images made stay.
     fonts->cancelInkAhead();
 
     vs.PageFirstLabel = {0};
@@ -193,4 +195,26 @@ void PrepareInkAhead()
     for (int k = 1; k <= kPagesBehind; ++k)
         addPage(g_shownPage - k);
     fonts->prepareInkAhead(order);
+}
+
+void PrepareFirstPageAhead()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QStringList names = FontEngine::instance().familyNames();
+    if (!screen || names.isEmpty())
+        return;
+    // The list's own order; how many fit is known only after the layout, so this takes as many
+    // short names as the screen could hold. Those beyond page 1 are the next pages'.
+    std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
+    const double px = double(kNormalLabelSize) * 20.0 / Twips::perPixelY();
+    const QSize area = screen->availableGeometry().size();
+    const int rows = int(area.height() / (px * 2.5)) + 1;
+    const int columns = int(area.width() / (px * 9.5)) + 1;
+    const qsizetype count = std::min<qsizetype>(names.size(), qsizetype(rows) * columns);
+    const qreal dpr = screen->devicePixelRatio();
+    std::vector<FontEngine::InkJob> jobs;
+    jobs.reserve(std::size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        jobs.push_back({names[i], names[i], px * dpr, QRect()});
+    FontEngine::instance().prepareInk(jobs);
 }

@@ -10,3 +10,7 @@ void ShowPage(int pageNumber);
 // Has the label images of the pages next to the one on view made ahead (the following pages
 // first, then the one before), so that turning to them only composites. Every page shown calls it.
 void PrepareInkAhead();
+
+// Has the images of the first families in the list's order made ahead, as many as a screen could
+// show, while the frame is built and shown: page 1 holds them, whatever its size turns out to be.
+void PrepareFirstPageAhead();

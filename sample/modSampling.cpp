@@ -70,7 +70,7 @@ void cmdSampleAll_Click()
     f->setWindowState(f->windowState() | Qt::WindowMinimized);
     const QString text = f->sampleText(viewState.SampleTarget);
     frmFonts *fonts = frmFonts::load();
-    fonts->cancelInkAhead(); // every caption changes
+    fonts->cancelInkAhead(true); // every caption changes
     const int n = std::min(viewState.FontTotal, fonts->lblFontUBound() + 1);
     if (viewState.LabelCaptions.size() < n)
         viewState.LabelCaptions.resize(n);

@@ -11,6 +11,7 @@
 
 #include "fonts/FontEngine.h"
 #include "fonts/modFind.h"
+#include "fonts/modFonts.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
@@ -75,6 +76,7 @@ void Main()
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                              [] { FontEngine::instance().saveMeasurements(); });
     }
+    PrepareFirstPageAhead();
     frmMain *frame = frmMain::load();
     ConnectFindBar(frame->findBar);
     frame->show();
