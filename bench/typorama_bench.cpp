@@ -439,6 +439,9 @@ int programRun(int argc, char *argv[])
     }
 
     // A label click with the sample window closed, until the window is on screen with the face.
+    // The user looks at the page first: what is left of its paint and what the program does
+    // meanwhile are not the click's.
+    QCoreApplication::processEvents();
     frmFonts *fonts = frmFonts::instance();
     const int label = viewState.PageFirstLabel[std::size_t(page - 1)];
     frmSample *sample = nullptr;
