@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
+#include <QTimer>
 
 #include "fonts/modFind.h"
+#include "sample/frmSample.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
@@ -64,5 +66,11 @@ void Main()
     PrepareStart();
     frmMain *frame = frmMain::load();
     ConnectFindBar(frame->findBar);
+    // While the user looks at page 1: the sample window's fonts and icon, so that a first click
+    // on a label waits only for the clicked face. Queued, then timed: after page 1's paint and
+    // after whatever that paint has queued.
+    QObject::connect(
+        frame, &frmMain::firstLayoutFinished, frame,
+        [] { QTimer::singleShot(0, [] { frmSample::prepareAhead(); }); }, Qt::QueuedConnection);
     frame->show();
 }
