@@ -55,9 +55,9 @@ struct FaceSession::Face {
 };
 
 // What FreeType holds for a session's faces, in bytes. Faces stay open between calls while it is
-// under this: a dozen and more ordinary faces (100 to 300 KB each), only one of the CJK faces of
-// 65,535 glyphs (2.5 MB each, mostly glyph offsets and metrics read in whole).
-constexpr std::size_t kOpenFaceBytes = 4 * 1024 * 1024;
+// under this: a dozen ordinary faces (50 to 300 KB each), only one of the CJK faces of 65,535
+// glyphs (2.5 MB each, mostly glyph offsets and metrics read in whole).
+constexpr std::size_t kOpenFaceBytes = 2 * 1024 * 1024;
 
 struct FaceSession::Memory {
     FT_MemoryRec_ rec {};
