@@ -443,6 +443,9 @@ int programRun(int argc, char *argv[])
     }
 
     // A label click with the sample window closed, until the window is on screen with the face.
+    // The user looks at the page first: what is left of its paint and what the program does
+    // meanwhile are not the click's.
+    QCoreApplication::processEvents();
     frmFonts *fonts = frmFonts::instance();
     const int label = viewState.PageFirstLabel[std::size_t(page - 1)];
     frmSample *sample = nullptr;
@@ -463,6 +466,10 @@ int programRun(int argc, char *argv[])
     report.add("reset_ms", commandToPaintMs(ResetLabels));
     report.add("to_printable_ms", commandToPaintMs(PrintableDisplay));
     report.add("to_normal_ms", commandToPaintMs(NormalDisplay));
+    // The peak so far, without printing: Qt's font engines map the printed faces' files, and the
+    // pages of them that the PDF's glyph outlines touch count in the resident set (shared file
+    // pages, which the system may drop at any time), a CJK face's several megabytes of them.
+    report.add("rss_before_print_mb", peakRssMb());
     printBench(report);
 
     report.add("rss_mb", peakRssMb());

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_MODULE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +52,47 @@ struct FaceSession::Face {
     Face(const Face &) = delete;
     Face &operator=(const Face &) = delete;
     ~Face();
+};
+
+// What FreeType holds for a session's faces, in bytes. Faces stay open between calls while it is
+// under this: a dozen ordinary faces (50 to 300 KB each), only one of the CJK faces of 65,535
+// glyphs (2.5 MB each, mostly glyph offsets and metrics read in whole).
+constexpr std::size_t kOpenFaceBytes = 2 * 1024 * 1024;
+
+struct FaceSession::Memory {
+    FT_MemoryRec_ rec {};
+    std::size_t bytes = 0;
+
+    static Memory *of(FT_Memory m) { return static_cast<Memory *>(m->user); }
+    static void *alloc(FT_Memory m, long size)
+    {
+        void *p = std::malloc(std::size_t(size));
+        if (p)
+            of(m)->bytes += malloc_usable_size(p);
+        return p;
+    }
+    static void free(FT_Memory m, void *block)
+    {
+        if (!block)
+            return;
+        of(m)->bytes -= malloc_usable_size(block);
+        std::free(block);
+    }
+    static void *realloc(FT_Memory m, long, long newSize, void *block)
+    {
+        const std::size_t before = block ? malloc_usable_size(block) : 0;
+        void *p = std::realloc(block, std::size_t(newSize));
+        if (p)
+            of(m)->bytes += malloc_usable_size(p) - before;
+        return p;
+    }
+    Memory()
+    {
+        rec.user = this;
+        rec.alloc = alloc;
+        rec.free = free;
+        rec.realloc = realloc;
+    }
 };
 
 struct FaceSession::Run {
@@ -267,9 +310,13 @@ FaceSession::FaceSession(std::optional<FaceRef> fallback, int keepOpen)
     : m_fallbackRef(std::move(fallback))
     , m_keepOpen(std::size_t(std::max(1, keepOpen)))
 {
+    m_memory = std::make_unique<Memory>();
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) == 0)
+    if (FT_New_Library(&m_memory->rec, &library) == 0) {
+        FT_Add_Default_Modules(library);
+        FT_Set_Default_Properties(library);
         m_library = library;
+    }
     m_buffer = hb_buffer_create();
 }
 
@@ -279,7 +326,7 @@ FaceSession::~FaceSession()
     m_fallback.reset();
     hb_buffer_destroy(m_buffer);
     if (m_library)
-        FT_Done_FreeType(m_library);
+        FT_Done_Library(m_library);
 }
 
 std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
@@ -396,6 +443,8 @@ FaceSession::Face *FaceSession::acquire(const FaceRef &ref, double pixelSize)
         if (m_open.size() >= m_keepOpen)
             m_open.pop_back();
         m_open.insert(m_open.begin(), open(ref));
+        while (m_open.size() > 1 && m_memory->bytes > kOpenFaceBytes)
+            m_open.pop_back();
     } else if (it != m_open.begin()) {
         std::rotate(m_open.begin(), it, it + 1);
     }

@@ -13,6 +13,7 @@
 #include "fonts/FontCatalogue.h"
 
 struct FT_LibraryRec_;
+struct FT_MemoryRec_;
 struct hb_buffer_t;
 
 struct TextMetrics {
@@ -37,7 +38,7 @@ struct TextInk {
 };
 
 // The FreeType and HarfBuzz state of one thread: its library, the fallback face, and the few faces
-// it keeps open between calls. Faces are read through pread, never mapped, so that threads do not
+// it keeps open between calls (fewer when they are large: a CJK face holds megabytes of tables). Faces are read through pread, never mapped, so that threads do not
 // contend and a file cut short under an open face gives read errors rather than a crash.
 class FaceSession {
 public:
@@ -69,6 +70,8 @@ private:
     void checkInk(Face &face, const QString &text) const;
     void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
 
+    struct Memory; // FreeType's allocator for this session, counting what its faces hold
+    std::unique_ptr<Memory> m_memory;
     FT_LibraryRec_ *m_library = nullptr;
     std::optional<FaceRef> m_fallbackRef;
     std::unique_ptr<Face> m_fallback;

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,12 @@ const char *const kSingleCaption = QT_TRANSLATE_NOOP("frmSample", "Compare with 
 const char *const kCompareCaption = QT_TRANSLATE_NOOP("frmSample", "Close Compare");
 const char *const kCompareTip = QT_TRANSLATE_NOOP("frmSample", "Try this Text with a Different Font");
 const char *const kClearTip = QT_TRANSLATE_NOOP("frmSample", "Clear Text in Sample Area");
+
+// The window's fonts, as its design names them.
+QFont windowFont() { return designFont(QStringLiteral("MS Sans Serif"), 8.25, false); } // controls naming none
+QFont toggleFont(bool italic) { return designFont(QStringLiteral("Times New Roman"), 12, true, italic); }
+QFont captionFont() { return designFont(QStringLiteral("MS Sans Serif"), 9.75, true); }
+QFont sizeCaptionFont() { return designFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
 // The two toggles of an area are cyan while down and the button face while up.
 void colourToggle(GraphicalButton *button, bool down)
@@ -122,6 +129,13 @@ frmSample *frmSample::instance()
     return g_instance;
 }
 
+void frmSample::prepareAhead()
+{
+    for (const QFont &font : {windowFont(), toggleFont(false), toggleFont(true), captionFont(), sizeCaptionFont()})
+        QFontMetricsF(font).height(); // loads the font engine, which Qt keeps
+    Icons::sampleIcon();
+}
+
 frmSample::frmSample()
     : Form(this)
 {
@@ -157,7 +171,7 @@ void frmSample::createControls()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmSampleClient"));
     // The window's default font, for the controls that name none.
-    client->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
+    client->setFont(windowFont());
     setCentralWidget(client);
 
     auto textBox = [client](int index, float top) {
@@ -186,7 +200,7 @@ void frmSample::createControls()
         b->setObjectName(QLatin1String(name));
         b->setProperty("index", index);
         b->setText(caption);
-        b->setFont(designFont(QStringLiteral("Times New Roman"), 12, true, italic));
+        b->setFont(toggleFont(italic));
         b->setAutoDefault(false);
         Twips::setGeometry(b, left, top, 315, 285);
         return b;
@@ -221,7 +235,7 @@ void frmSample::createControls()
     cmbFonts->setEditText(QStringLiteral("Combo1"));
     Twips::setGeometry(cmbFonts, 2820, 3840, 2775, 315);
 
-    const QFont labelFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    const QFont labelFont = captionFont();
     lblSample =
         makeAutoSizeLabel(client, "lblSample", tr("Enter Text Below"), 180, 180, 1755, 240, labelFont);
     for (int i = 0; i < 2; ++i) {
@@ -240,7 +254,7 @@ void frmSample::createControls()
         m_lblFontName[std::size_t(i)] = l;
     }
     lblFontSize = makeAutoSizeLabel(client, "lblFontSize", tr("Current Font Size"), 3660, 180, 1485, 195,
-                                    designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+                                    sizeCaptionFont());
     lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // Area 1 lies under txtSample(0) until compare mode shortens it.

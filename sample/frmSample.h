@@ -27,6 +27,9 @@ public:
     static frmSample *load();
     // The loaded window or nullptr.
     static frmSample *instance();
+    // Makes ready ahead of the first click what every sample window needs: its fonts, each found
+    // by a match over every installed face the first time, and its icon.
+    static void prepareAhead();
     ~frmSample() override;
 
     // Control arrays with their two design-time elements, 0 and 1.

@@ -115,7 +115,14 @@ QIcon appIcon()
     return icon;
 }
 
-QIcon sampleIcon() { return makeIcon(QColor(0x00, 0xFF, 0xFF), QColor(0x10, 0x10, 0x10), QStringLiteral("Ag"), true); }
+QIcon sampleIcon()
+{
+    // Drawn once: its letters take a font, and finding one looks at every installed face. Kept to
+    // the end of the process, past the application object that its pixmaps must not outlive.
+    static const QIcon *const icon =
+        new QIcon(makeIcon(QColor(0x00, 0xFF, 0xFF), QColor(0x10, 0x10, 0x10), QStringLiteral("Ag"), true));
+    return *icon;
+}
 QIcon helpIcon() { return makeIcon(QColor(0xFF, 0xF5, 0xC0), QColor(0x1E, 0x3A, 0x8A), QStringLiteral("?"), false); }
 
 void paintAppIcon(QPainter &painter, int size)

@@ -374,6 +374,7 @@ void frmMain::Form_Resize()
     m_laidOutInner = mdiArea->size();
     m_relayoutOpen = true;
     qApp->installEventFilter(this); // to notice the user's first action
+    emit firstLayoutFinished();
 }
 
 void frmMain::layOutPages()

@@ -83,6 +83,10 @@ public:
     QAction *mnuAboutUs = nullptr;
     QAction *mnuMoreProducts = nullptr;
 
+signals:
+    // Page 1 has been laid out for the first time; its paint follows in the same event.
+    void firstLayoutFinished();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

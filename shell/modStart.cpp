@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <utility>
 
 #include "fonts/FontEngine.h"
 #include "fonts/modFind.h"
 #include "fonts/modFonts.h"
+#include "sample/frmSample.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
@@ -79,5 +81,11 @@ void Main()
     PrepareFirstPageAhead();
     frmMain *frame = frmMain::load();
     ConnectFindBar(frame->findBar);
+    // While the user looks at page 1: the sample window's fonts and icon, so that a first click
+    // on a label waits only for the clicked face. Queued, then timed: after page 1's paint and
+    // after whatever that paint has queued.
+    QObject::connect(
+        frame, &frmMain::firstLayoutFinished, frame,
+        [] { QTimer::singleShot(0, [] { frmSample::prepareAhead(); }); }, Qt::QueuedConnection);
     frame->show();
 }

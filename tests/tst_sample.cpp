@@ -120,6 +120,7 @@ private slots:
     void cleanup();
 
     void labelClickOpensWindow();
+    void preparedAheadStaysClosed();
     void controls_data();
     void captionsFitTheirButtons();
     void controls();
@@ -229,6 +230,19 @@ void TestSample::labelClickOpensWindow()
     QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(framePrint.size(), 0);
     QVERIFY(messages.messages.isEmpty());
+}
+
+void TestSample::preparedAheadStaysClosed()
+{
+    // Start-up makes the window's fonts and icon ready while page 1 is on view: nothing opens.
+    frmSample::prepareAhead();
+    QVERIFY(!frmSample::instance());
+    QVERIFY(!viewState.SampleOpen);
+    frmSample *f = openOn(kBeta);
+    QVERIFY(f);
+    QCOMPARE(QFontInfo(f->txtSample(0)->font()).family(), kBeta);
+    QCOMPARE(QFontInfo(f->centralWidget()->font()).family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(f->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
 void TestSample::controls_data()
