@@ -68,6 +68,8 @@ private:
     std::vector<Run> runs(Face *primary, Face *fallback, const QString &text) const;
     void checkInk(Face &face, const QString &text) const;
     void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
+    bool lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary, Face **fb,
+                 TextMetrics *m);
 
     FT_LibraryRec_ *m_library = nullptr;
     std::optional<FaceRef> m_fallbackRef;
