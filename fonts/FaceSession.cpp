@@ -523,33 +523,43 @@ void FaceSession::lineMetrics(const Face &face, double pixelSize, TextMetrics *m
     }
 }
 
+// Opens and checks the faces of the line; the ascent and descent of its line box, no advance.
+// False when there is no face to draw with.
+bool FaceSession::lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary,
+                          Face **fb, TextMetrics *m)
+{
+    *primary = ref ? acquire(*ref, pixelSize) : nullptr;
+    if (*primary) {
+        checkInk(**primary, text);
+        if (!(*primary)->usable)
+            *primary = nullptr;
+    }
+    *fb = fallback(pixelSize);
+    Face *line = *primary ? *primary : *fb;
+    if (!line)
+        return false;
+    lineMetrics(*line, pixelSize, m);
+    // A face whose ascender lies below its descender would make a line of no height, or of a
+    // negative one: its text takes the fallback face's line, else one of its own size.
+    if (m->ascent + m->descent < 1) {
+        if (*fb && *fb != line)
+            lineMetrics(**fb, pixelSize, m);
+        if (m->ascent + m->descent < 1) {
+            m->ascent = std::ceil(pixelSize * 0.8);
+            m->descent = std::ceil(pixelSize * 0.2);
+        }
+    }
+    return true;
+}
+
 TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize)
 {
     TextMetrics m;
     pixelSize = wholePixels(pixelSize);
-    if (pixelSize <= 0)
+    Face *primary = nullptr;
+    Face *fb = nullptr;
+    if (pixelSize <= 0 || !lineBox(ref, text, pixelSize, &primary, &fb, &m))
         return m;
-    Face *primary = ref ? acquire(*ref, pixelSize) : nullptr;
-    if (primary) {
-        checkInk(*primary, text);
-        if (!primary->usable)
-            primary = nullptr;
-    }
-    Face *fb = fallback(pixelSize);
-    Face *line = primary ? primary : fb;
-    if (!line)
-        return m;
-    lineMetrics(*line, pixelSize, &m);
-    // A face whose ascender lies below its descender would make a line of no height, or of a
-    // negative one: its text takes the fallback face's line, else one of its own size.
-    if (m.ascent + m.descent < 1) {
-        if (fb && fb != line)
-            lineMetrics(*fb, pixelSize, &m);
-        if (m.ascent + m.descent < 1) {
-            m.ascent = std::ceil(pixelSize * 0.8);
-            m.descent = std::ceil(pixelSize * 0.2);
-        }
-    }
     const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
     for (const Run &run : runs(primary, fb, text)) {
         hb_buffer_clear_contents(m_buffer);
@@ -660,13 +670,11 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
                             const QRect &bounds)
 {
     TextInk ink;
-    const TextMetrics metrics = measure(ref, text, pixelSize); // opens the faces and checks them
+    TextMetrics metrics;
     pixelSize = wholePixels(pixelSize);
-    Face *primary = ref ? acquire(*ref, pixelSize) : nullptr;
-    if (primary && !primary->usable)
-        primary = nullptr;
-    Face *fb = fallback(pixelSize);
-    if (!primary && !fb)
+    Face *primary = nullptr;
+    Face *fb = nullptr;
+    if (pixelSize <= 0 || !lineBox(ref, text, pixelSize, &primary, &fb, &metrics))
         return ink;
 
     const bool colorPossible = (primary && primary->color) || (fb && fb->color);

@@ -69,6 +69,8 @@ private:
     std::vector<Run> runs(Face *primary, Face *fallback, const QString &text) const;
     void checkInk(Face &face, const QString &text) const;
     void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
+    bool lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary, Face **fb,
+                 TextMetrics *m);
 
     struct Memory; // FreeType's allocator for this session, counting what its faces hold
     std::unique_ptr<Memory> m_memory;

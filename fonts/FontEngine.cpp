@@ -142,6 +142,9 @@ struct FontEngine::Private {
     std::deque<Pending> queue;
     bool busy = false;
     bool stopping = false;
+    // While a paint makes its missing images on every core, the preparing thread waits: its work
+    // for later would take a core from the page about to be shown.
+    int held = 0;
     std::unique_ptr<FaceSession> preparerSession;
 
     ~Private()
@@ -204,7 +207,7 @@ struct FontEngine::Private {
     {
         std::unique_lock lock(queueMutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            wake.wait(lock, [this] { return stopping || (!queue.empty() && held == 0); });
             if (stopping)
                 return;
             const Pending job = std::move(queue.front());
@@ -403,6 +406,25 @@ void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
     const std::size_t threads = missing.size() < 8 ? 1 : cores;
     while (d->helpers.size() + 1 < threads)
         d->helpers.push_back(std::make_unique<FaceSession>(d->fallback(), 1));
+
+    if (missing.empty())
+        return;
+    // The preparing thread waits until this page is done (it finishes the label it is making).
+    {
+        std::lock_guard lock(d->queueMutex);
+        ++d->held;
+    }
+    struct Release {
+        Private *d;
+        ~Release()
+        {
+            {
+                std::lock_guard lock(d->queueMutex);
+                --d->held;
+            }
+            d->wake.notify_one();
+        }
+    } release {d.get()};
 
     std::atomic<std::size_t> next {0};
     auto work = [&](FaceSession &session) {

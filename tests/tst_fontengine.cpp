@@ -398,11 +398,25 @@ void TestFontEngine::preparedInkDrawsTheSame()
     engine.clearCaches();
     engine.prepareInk(jobs);
     engine.waitForPreparedInk();
+    const int prepared = engine.renderCount();
     QCOMPARE(drawAll(families, px), direct);
+    // Colour pictures carry the colour they were made with: those are made again in another one.
+    const int remade = engine.renderCount() - prepared;
 
     engine.clearCaches();
     engine.rasterizeAll(jobs);
     QCOMPARE(drawAll(families, px), direct);
+
+    // A page made on all cores while the preparing thread has work, which waits meanwhile: it goes
+    // on afterwards, and nothing more is left to make when everything is drawn.
+    engine.clearCaches();
+    const std::size_t half = jobs.size() / 2;
+    engine.prepareInk(std::span(jobs).subspan(half));
+    engine.rasterizeAll(std::span(jobs).first(half));
+    engine.waitForPreparedInk();
+    const int made = engine.renderCount();
+    QCOMPARE(drawAll(families, px), direct);
+    QCOMPARE(engine.renderCount() - made, remade);
 
     for (int round = 0; round < 20; ++round) {
         engine.prepareInk(jobs);
