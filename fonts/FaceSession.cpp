@@ -111,8 +111,18 @@ namespace {
 constexpr unsigned long kBlockSize = 8 * 1024;
 constexpr std::size_t kBlocks = 16;
 
+// A file up to this size is read whole with one system call and opened from memory: FreeType then
+// takes its tables in place instead of reading and copying each of them, which costs more than the
+// whole read for a small font. Larger files (half of all fonts are over 50 KB, CJK collections tens
+// of megabytes) are read in blocks, as far as they are used.
+constexpr unsigned long kWholeFileBytes = 128 * 1024;
+
 struct FaceFile {
     int fd = -1;
+    // The whole file, for a small one, allocated through the session's FreeType memory so that it
+    // counts with the face.
+    FT_Memory memory = nullptr;
+    unsigned char *whole = nullptr;
     struct Block {
         unsigned long start = 0;
         // Filled by the read itself: a vector would clear every new block first.
@@ -128,6 +138,8 @@ struct FaceFile {
     {
         if (fd >= 0)
             ::close(fd);
+        if (whole)
+            memory->free(memory, whole);
     }
 
     unsigned long readDirect(unsigned long offset, unsigned char *buffer, unsigned long count) const
@@ -340,13 +352,30 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
     struct stat st {};
     if (face->file->fd < 0 || ::fstat(face->file->fd, &st) != 0 || st.st_size <= 0)
         return face;
-    face->stream.size = static_cast<unsigned long>(st.st_size);
-    face->stream.descriptor.pointer = face->file.get();
-    face->stream.read = readAt;
-    face->stream.close = closeStream;
     FT_Open_Args args {};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &face->stream;
+    FaceFile &file = *face->file;
+    if (static_cast<unsigned long>(st.st_size) <= kWholeFileBytes) {
+        file.memory = &m_memory->rec;
+        file.whole = static_cast<unsigned char *>(file.memory->alloc(file.memory, long(st.st_size)));
+        if (!file.whole)
+            return face;
+        // A file cut short meanwhile is taken as far as it goes: FreeType finds it damaged.
+        const unsigned long size = file.readDirect(0, file.whole, static_cast<unsigned long>(st.st_size));
+        ::close(file.fd);
+        file.fd = -1;
+        if (size == 0)
+            return face;
+        args.flags = FT_OPEN_MEMORY;
+        args.memory_base = file.whole;
+        args.memory_size = FT_Long(size);
+    } else {
+        face->stream.size = static_cast<unsigned long>(st.st_size);
+        face->stream.descriptor.pointer = face->file.get();
+        face->stream.read = readAt;
+        face->stream.close = closeStream;
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &face->stream;
+    }
     if (FT_Open_Face(m_library, &args, ref.index, &face->ft) != 0) {
         face->ft = nullptr; // FreeType has closed the stream
         return face;

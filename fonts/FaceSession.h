@@ -38,8 +38,10 @@ struct TextInk {
 };
 
 // The FreeType and HarfBuzz state of one thread: its library, the fallback face, and the few faces
-// it keeps open between calls (fewer when they are large: a CJK face holds megabytes of tables). Faces are read through pread, never mapped, so that threads do not
-// contend and a file cut short under an open face gives read errors rather than a crash.
+// it keeps open between calls (fewer when they are large: a CJK face holds megabytes of tables).
+// Faces are read through pread (a small file whole, a larger one in blocks as it is used), never
+// mapped, so that threads do not contend and a file cut short under an open face gives read errors
+// rather than a crash.
 class FaceSession {
 public:
     FaceSession(std::optional<FaceRef> fallback, int keepOpen);
