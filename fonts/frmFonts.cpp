@@ -15,6 +15,7 @@
 #include "fonts/FontEngine.h"
 #include "fonts/FontsAccessible.h"
 #include "fonts/modDisplay.h"
+#include "fonts/modFonts.h"
 #include "sample/modSampling.h"
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
@@ -113,7 +114,7 @@ frmFonts::~frmFonts()
 
 void frmFonts::Form_Load()
 {
-    frmMain::load()->lstFonts->addItems(FontEngine::instance().familyNames());
+    frmMain::load()->lstFonts->addItems(SortedFamilyNames());
 }
 
 void frmFonts::Show()

@@ -197,15 +197,25 @@ void PrepareInkAhead()
     fonts->prepareInkAhead(order);
 }
 
+const QStringList &SortedFamilyNames()
+{
+    // The family list is read once per run, so it is sorted once too.
+    static const QStringList sorted = [] {
+        QStringList names = FontEngine::instance().familyNames();
+        std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
+        return names;
+    }();
+    return sorted;
+}
+
 void PrepareFirstPageAhead()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    QStringList names = FontEngine::instance().familyNames();
+    const QStringList &names = SortedFamilyNames();
     if (!screen || names.isEmpty())
         return;
-    // The list's own order; how many fit is known only after the layout, so this takes as many
-    // short names as the screen could hold. Those beyond page 1 are the next pages'.
-    std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
+    // How many fit is known only after the layout, so this takes as many short names as the
+    // screen could hold. Those beyond page 1 are the next pages'.
     const double px = double(kNormalLabelSize) * 20.0 / Twips::perPixelY();
     const QSize area = screen->availableGeometry().size();
     const int rows = int(area.height() / (px * 2.5)) + 1;

@@ -24,7 +24,8 @@ void SortedListBox::AddItem(const QString &text)
 void SortedListBox::addItems(const QStringList &texts)
 {
     QStringList sorted = texts;
-    std::stable_sort(sorted.begin(), sorted.end(), lessNoCase);
+    if (!std::is_sorted(sorted.cbegin(), sorted.cend(), lessNoCase)) // a sorted list stays as it is
+        std::stable_sort(sorted.begin(), sorted.end(), lessNoCase);
     if (m_items.isEmpty()) {
         m_items = sorted;
         QListWidget::addItems(sorted);
