@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -392,15 +393,17 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
     d->wake.notify_one();
 }
 
-void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
+std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
+                                                  std::chrono::steady_clock::time_point until)
 {
     const FontCatalogue &cat = d->cat();
     FaceSession &main = d->mainSession();
-    std::vector<const InkJob *> missing;
-    for (const InkJob &job : jobs) {
+    std::vector<std::size_t> missing;
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const InkJob &job = jobs[k];
         if (!job.text.isEmpty() && job.pixelSize > 0
             && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize), job.bounds))
-            missing.push_back(&job);
+            missing.push_back(k);
     }
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
     const std::size_t threads = missing.size() < 8 ? 1 : cores;
@@ -408,7 +411,7 @@ void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
         d->helpers.push_back(std::make_unique<FaceSession>(d->fallback(), 1));
 
     if (missing.empty())
-        return;
+        return {};
     // The preparing thread waits until this page is done (it finishes the label it is making).
     {
         std::lock_guard lock(d->queueMutex);
@@ -426,13 +429,18 @@ void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
         }
     } release {d.get()};
 
+    // The first job is always made; past `until` no thread starts another.
     std::atomic<std::size_t> next {0};
+    std::vector<char> made(missing.size(), 0);
     auto work = [&](FaceSession &session) {
         for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < missing.size();) {
-            const InkJob &job = *missing[i];
+            if (i > 0 && std::chrono::steady_clock::now() >= until)
+                break;
+            const InkJob &job = jobs[missing[i]];
             d->storeInk(Private::inkKey(job.family, job.text, job.pixelSize),
                         std::make_shared<TextInk>(
                             d->render(session, cat.face(job.family), job.text, job.pixelSize, qRgb(0, 0, 0), job.bounds)));
+            made[i] = 1;
         }
     };
     std::vector<std::thread> pool;
@@ -441,6 +449,12 @@ void FontEngine::rasterizeAll(std::span<const InkJob> jobs)
     work(main);
     for (std::thread &t : pool)
         t.join();
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (!made[i])
+            left.push_back(missing[i]);
+    }
+    return left;
 }
 
 void FontEngine::waitForPreparedInk()

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -75,8 +77,11 @@ public:
     // ready yet rasterizes it then. The cache holds a few thousand labels; the oldest go first.
     void prepareInk(std::span<const InkJob> jobs);
     // Rasterizes these texts now, spread over the cores, and returns when they are ready: for the
-    // labels of a page about to be painted whose images are not ready yet.
-    void rasterizeAll(std::span<const InkJob> jobs);
+    // labels of a page about to be painted whose images are not ready yet. With `until`, no text
+    // is started after that time but the first: returns the jobs (indices) left without an image.
+    std::vector<std::size_t> rasterizeAll(std::span<const InkJob> jobs,
+                                          std::chrono::steady_clock::time_point until
+                                          = std::chrono::steady_clock::time_point::max());
     // Drops every label image made so far (the labels are about to change), keeping open faces.
     void dropInk();
     // How many label images have been rasterized so far (tests: a paint that finds its images

@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // Finds font families by any part of their name, as a user types it: letter case, accents and the
 // width of East Asian forms do not count ("e" finds "É", "ＡＢ" finds "AB").
@@ -19,7 +22,7 @@ public:
 
     // The names searched, in list order. Folds them only when they are not those of the last call.
     void setNames(const QStringList &names);
-    int count() const { return int(m_folded.size()); }
+    int count() const { return m_starts.empty() ? 0 : int(m_starts.size()) - 1; }
     bool matches(int index, const QString &query) const;
 
     // The first name containing `query` in `direction`, starting at `from` itself when `inclusive`
@@ -27,7 +30,17 @@ public:
     // list's first name (its last going back) and does not wrap. An empty query matches nothing.
     Match find(const QString &query, int from, Direction direction, bool inclusive) const;
 
+    // Where a letter typed after `query` may lead: for each letter that follows `query` in a name,
+    // the first such name from `from` on (itself included), wrapping around at the end. The letters
+    // that follow it in the most names come first; each name is given once.
+    std::vector<int> nextLetterMatches(const QString &query, int from) const;
+
 private:
+    static constexpr QChar kSeparator {u'\0'}; // font names are C strings: none holds it
+    int nameAt(qsizetype position) const;
+    QStringView folded(int index) const;
+
     QStringList m_names;
-    QStringList m_folded;
+    QString m_all;              // every folded name, each followed by the separator
+    std::vector<int> m_starts;  // where each name starts in m_all, then its end
 };

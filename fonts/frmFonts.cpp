@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "fonts/FontEngine.h"
@@ -23,6 +24,7 @@
 
 namespace {
 frmFonts *g_instance = nullptr;
+
 
 double pixelSizeFor(float points)
 {
@@ -475,19 +477,56 @@ void frmFonts::clickLabel(int index)
 void frmFonts::prepareInkAhead(const std::vector<int> &labels)
 {
     m_inkAhead = labels;
+    m_inkFirst.clear();
     m_inkAheadDue = true;
+    m_quickPaint = false;
     if (isVisible())
         update();
+}
+
+void frmFonts::prepareInkFirst(const std::vector<int> &labels)
+{
+    m_inkFirst = labels;
+    if (!m_inkAheadDue)
+        queueInkAhead();
 }
 
 void frmFonts::cancelInkAhead(bool dropImages)
 {
     m_inkAhead.clear();
+    m_inkFirst.clear();
     m_inkAheadDue = false;
+    m_quickPaint = false;
     FontEngine &engine = FontEngine::instance();
     engine.prepareInk({});
     if (dropImages)
         engine.dropInk();
+}
+
+void frmFonts::queueInkAhead()
+{
+    const qreal dpr = devicePixelRatioF();
+    std::vector<FontEngine::InkJob> jobs;
+    jobs.reserve(m_inkFirst.size() + m_inkAhead.size());
+    for (const std::vector<int> *labels : {&m_inkFirst, &m_inkAhead}) {
+        for (const int i : *labels) {
+            if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
+                const FontLabel &l = m_labels[std::size_t(i)];
+                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr, inkBounds(i)});
+            }
+        }
+    }
+    FontEngine::instance().prepareInk(jobs);
+}
+
+void frmFonts::paintCurrentFirst()
+{
+    m_quickPaint = true;
+}
+
+void frmFonts::setQuickPaintTime(std::chrono::milliseconds time)
+{
+    m_quickPaintTime = time;
 }
 
 void frmFonts::paintEvent(QPaintEvent *event)
@@ -508,11 +547,27 @@ void frmFonts::paintEvent(QPaintEvent *event)
         exposedLabels.push_back(i);
         jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr, inkBounds(i)});
     }
+    auto until = std::chrono::steady_clock::time_point::max();
+    if (m_quickPaint) {
+        const auto current = std::find(exposedLabels.begin(), exposedLabels.end(), m_current);
+        if (current != exposedLabels.end()) {
+            const auto at = current - exposedLabels.begin();
+            std::rotate(exposedLabels.begin(), current, current + 1);
+            std::rotate(jobs.begin(), jobs.begin() + at, jobs.begin() + at + 1);
+        }
+        until = std::chrono::steady_clock::now() + m_quickPaintTime;
+    }
     // Images that are not ready yet are made on every core at once, not one by one as drawn.
-    engine.rasterizeAll(jobs);
+    const std::vector<std::size_t> left = engine.rasterizeAll(jobs, until);
+    std::vector<char> drawn(exposedLabels.size(), 1);
+    for (const std::size_t k : left)
+        drawn[k] = 0;
     p.save();
     p.scale(1 / dpr, 1 / dpr);
-    for (const int i : exposedLabels) {
+    for (std::size_t k = 0; k < exposedLabels.size(); ++k) {
+        if (!drawn[k])
+            continue;
+        const int i = exposedLabels[k];
         const QRectF r(labelRectPx(i));
         const QRectF device(r.topLeft() * dpr, r.size() * dpr);
         const FontLabel &l = m_labels[std::size_t(i)];
@@ -531,18 +586,29 @@ void frmFonts::paintEvent(QPaintEvent *event)
             p.drawRect(QRectF(mark).adjusted(1, 1, -1, -1));
         }
     }
+
+    // The labels left are drawn by the paints that follow at once; making labels ahead waits for them.
+    std::vector<int> waiting;
+    for (const int i : m_waiting) {
+        if (isLabelLoaded(i) && m_labels[std::size_t(i)].Visible && !paintRectPx(i).intersects(exposed))
+            waiting.push_back(i);
+    }
+    QRegion again;
+    for (const std::size_t k : left) {
+        waiting.push_back(exposedLabels[k]);
+        again += paintRectPx(exposedLabels[k]);
+    }
+    m_waiting = std::move(waiting);
+    if (!left.empty()) {
+        QMetaObject::invokeMethod(this, [this, again] { update(again); }, Qt::QueuedConnection);
+        m_inkAheadDue = true;
+        return;
+    }
+    if (m_waiting.empty())
+        m_quickPaint = false; // everything on view is drawn
     if (m_inkAheadDue) {
         m_inkAheadDue = false;
-        jobs.clear();
-        jobs.reserve(m_inkAhead.size());
-        for (const int i : m_inkAhead) {
-            if (i >= 0 && std::size_t(i) < m_labels.size() && m_loaded[std::size_t(i)]) {
-                const FontLabel &l = m_labels[std::size_t(i)];
-                jobs.push_back({l.FontName, l.Caption, pixelSizeFor(l.FontSize) * dpr, inkBounds(i)});
-            }
-        }
-        m_inkAhead.clear();
-        engine.prepareInk(jobs);
+        queueInkAhead();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <chrono>
 #include <initializer_list>
 #include <vector>
 
@@ -79,10 +80,24 @@ public:
     // this window has painted what is on view (so that the work does not slow that paint). Replaces
     // what was asked before.
     void prepareInkAhead(const std::vector<int> &labels);
+    // Has these labels rasterized ahead before those of prepareInkAhead: the places the user may
+    // go to next from here. Queued at once when what is on view has been painted, else after that
+    // paint. Replaced by each call; dropped by prepareInkAhead.
+    void prepareInkFirst(const std::vector<int> &labels);
     // Drops the labels still to be rasterized ahead: the layout is about to change. An image made
     // for a label is drawn wherever the label is placed, so the images stay unless `dropImages`
     // (the labels' texts change).
     void cancelInkAhead(bool dropImages = false);
+
+    // Until what is on view is drawn, each paint draws the current label first, then of the labels
+    // whose images are not made yet as many as a frame's time allows, and leaves the others to
+    // the paints that follow at once. For a key that turns to a found label: the view keeps up
+    // with the typing. A page turned to otherwise is painted whole.
+    void paintCurrentFirst();
+    // Shown labels that a paint left to the paints that follow (0: everything on view is drawn).
+    int labelsWaiting() const { return int(m_waiting.size()); }
+    // How long such a paint may make label images (tests: 0 makes the current label alone).
+    void setQuickPaintTime(std::chrono::milliseconds time);
 
 signals:
     void labelClicked(int index);
@@ -129,8 +144,17 @@ private:
     int m_current = -1;
     bool m_markPending = false;
     bool m_accessibilityNotePending = false;
-    std::vector<int> m_inkAhead; // labels to rasterize ahead after the next paint
-    bool m_inkAheadDue = false;
+    // Hands the preparing thread the labels of prepareInkFirst, then those of prepareInkAhead.
+    void queueInkAhead();
+
+    std::vector<int> m_inkAhead; // labels to rasterize ahead, the pages around the one on view
+    std::vector<int> m_inkFirst; // before those
+    bool m_inkAheadDue = false;  // queued after the next paint
+    bool m_quickPaint = false;  // see paintCurrentFirst
+    // With the rest of the paint, the key that asked for it is answered within a frame of a 60 Hz
+    // screen.
+    std::chrono::milliseconds m_quickPaintTime {5};
+    std::vector<int> m_waiting; // labels a paint left to the next ones
     // Assistive-technology interfaces of labels that were asked for, by label index (0: none).
     mutable std::vector<QAccessible::Id> m_accessibleIds;
 };

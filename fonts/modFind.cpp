@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fonts/FontFinder.h"
 #include "fonts/frmFonts.h"
@@ -17,6 +19,11 @@
 
 namespace {
 FontFinder g_finder;
+QPointer<QTimer> g_ahead; // prepares the pages the next key may turn to, once the view is painted
+
+// How many pages the next keys may turn to are made ahead: some hundred labels, about what the
+// preparing thread makes between two keys of quick typing.
+constexpr int kMatchPagesAhead = 5;
 
 // Only the laid-out labels can be shown; the catalogue's names are searched, not the captions.
 bool prepareFinder()
@@ -62,10 +69,48 @@ void scrollLabelIntoView(int index)
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }
+
+// Has the pages a search may turn to next from the label found made ahead: F3 finds the next match
+// of the same text, Shift+F3 the previous one, and a letter typed more the label found or the first
+// name after it where the text goes on with that letter.
+void prepareNextMatches(const QString &text)
+{
+    frmFonts *fonts = frmFonts::instance();
+    const int current = fonts ? fonts->currentLabel() : -1;
+    if (current < 0 || text.isEmpty() || !prepareFinder())
+        return;
+    const int shown = pageOfLabel(current);
+    std::vector<int> pages;
+    auto add = [&](int index) {
+        const int page = index >= 0 ? pageOfLabel(index) : -1;
+        if (page >= 0 && page != shown && int(pages.size()) < kMatchPagesAhead
+            && std::find(pages.begin(), pages.end(), page) == pages.end())
+            pages.push_back(page);
+    };
+    add(g_finder.find(text, current, FontFinder::Direction::Next, false).index);
+    add(g_finder.find(text, current, FontFinder::Direction::Previous, false).index);
+    for (const int index : g_finder.nextLetterMatches(text, current))
+        add(index);
+    std::vector<int> labels;
+    for (const int page : pages) {
+        if (std::size_t(page) >= viewState.PageLastLabel.size())
+            continue;
+        for (int i = viewState.PageFirstLabel[std::size_t(page)]; i <= viewState.PageLastLabel[std::size_t(page)]; ++i)
+            labels.push_back(i);
+    }
+    fonts->prepareInkFirst(labels);
+}
 } // namespace
 
 void ConnectFindBar(FindBar *bar)
 {
+    g_ahead = new QTimer(bar);
+    g_ahead->setSingleShot(true);
+    g_ahead->setInterval(0);
+    QObject::connect(g_ahead, &QTimer::timeout, bar, [bar] {
+        if (bar->isOpen())
+            prepareNextMatches(bar->text());
+    });
     QObject::connect(bar, &FindBar::findRequested, bar,
                      [bar](const QString &text, FindBar::Step step) { FindFont(bar, text, step); });
     QObject::connect(bar, &FindBar::openRequested, bar, [bar] { OpenFoundFont(bar); });
@@ -93,6 +138,8 @@ void FindFont(FindBar *bar, const QString &text, FindBar::Step step)
         return;
     }
     ShowFoundLabel(found.index);
+    if (g_ahead)
+        g_ahead->start();
     if (!found.wrapped)
         bar->showOutcome(FindBar::Outcome::Found);
     else
@@ -125,4 +172,6 @@ void ShowFoundLabel(int index)
     if (viewState.PrintableView)
         scrollLabelIntoView(index);
     fonts->setCurrentLabel(index);
+    // The key is answered at once: the label found first, the rest of a page not made yet after it.
+    fonts->paintCurrentFirst();
 }

@@ -162,7 +162,8 @@ void ShowPage(int pageNumber)
         main->cmdPage(b)->setBackColor(b == page ? Colors::cyan() : Colors::lightGrey());
     main->showPageButton(page);
 
-    for (int i = 0; i < vs.FontTotal; ++i)
+    const std::vector<int> shown = fonts->visibleLabels(); // a copy: hiding changes it
+    for (const int i : shown)
         fonts->setLabelVisible(i, false);
     const int first = vs.PageFirstLabel[std::size_t(page)];
     const int last = vs.PageLastLabel[std::size_t(page)];

@@ -16,6 +16,7 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "fonts/FontEngine.h"
 #include "fonts/FontFinder.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
@@ -125,6 +126,8 @@ private slots:
     void fold();
     void find_data();
     void find();
+    void nextLetterMatches_data();
+    void nextLetterMatches();
 
     void init();
     void cleanup();
@@ -136,6 +139,8 @@ private slots:
     void printableScrollsLabelIntoView();
     void enterSamplesFoundFont();
     void sampleTextOnLabels();
+    void matchDrawnFirst();
+    void nextMatchesMadeAhead();
     void closing();
     void placeOnStripOrBox();
 };
@@ -210,6 +215,13 @@ void TestFind::find_data()
     QTest::newRow("no current, as typed") << "ta" << -1 << false << true << 1 << false;
     QTest::newRow("no match") << "zeta" << 1 << false << false << -1 << false;
     QTest::newRow("no match, no current") << "zeta" << -1 << true << false << -1 << false;
+    // "Alpha" then "Beta" hold "ab" only across the two names.
+    QTest::newRow("not across two names") << "ab" << -1 << false << false << 2 << false;
+    QTest::newRow("not across two names, back") << "ab" << 4 << true << false << 2 << false;
+    QTest::newRow("not across, past the start") << "ab" << 1 << true << false << 2 << true;
+    QTest::newRow("previous, as typed, the current one") << "alphabet" << 2 << true << true << 2 << false;
+    QTest::newRow("previous at the last letters") << "ta" << 4 << true << true << 4 << false;
+    QTest::newRow("a control character") << QString("al") + QChar(0) + "b" << -1 << false << false << -1 << false;
 }
 
 void TestFind::find()
@@ -237,10 +249,37 @@ void TestFind::find()
     QCOMPARE(finder.find("zeta", -1, FontFinder::Direction::Next, true).index, 0);
 }
 
+void TestFind::nextLetterMatches_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("names");
+    // Names: 0 Mono Sans, 1 Mono Serif, 2 Monoline, 3 Sans Mono, 4 Mono Sans Bold.
+    // After "mono": a space in three names, "l" in one, the end of the name in one.
+    QTest::newRow("the likelier letter first") << "mono" << 1 << QList<int> {1, 2};
+    QTest::newRow("wrapping around") << "mono" << 3 << QList<int> {4, 2};
+    QTest::newRow("one letter") << "MONOL" << 0 << QList<int> {2};
+    // After "o": "n" in every name, a space in three, "l" in two; the first two both in name 0.
+    QTest::newRow("a name once") << "o" << 0 << QList<int> {0, 2};
+    QTest::newRow("only at the ends") << "sans mono" << 0 << QList<int> {};
+    QTest::newRow("no match") << "zeta" << 0 << QList<int> {};
+}
+
+void TestFind::nextLetterMatches()
+{
+    QFETCH(QString, query);
+    QFETCH(int, from);
+    QFETCH(QList<int>, names);
+    FontFinder finder;
+    finder.setNames({"Mono Sans", "Mono Serif", "Monoline", "Sans Mono", "Mono Sans Bold"});
+    const std::vector<int> found = finder.nextLetterMatches(query, from);
+    QCOMPARE(QList<int>(found.begin(), found.end()), names);
+}
+
 void TestFind::init()
 {
-    if (QByteArray(QTest::currentTestFunction()) == "fold"
-        || QByteArray(QTest::currentTestFunction()) == "find")
+    if (QByteArray(QTest::currentTestFunction()) == "fold" || QByteArray(QTest::currentTestFunction()) == "find"
+        || QByteArray(QTest::currentTestFunction()) == "nextLetterMatches")
         return;
     resetProgramState();
     viewState.TwipsPerPixelX = 15;
@@ -548,6 +587,99 @@ void TestFind::placeOnStripOrBox()
     openBar();
     QVERIFY(bar->inStrip());
     QVERIFY(!bar->box()->isVisible());
+}
+
+// How many pixels inside label `index`'s box differ from the background, in what the window last
+// put on the screen.
+static int inkPixels(int index)
+{
+    frmFonts *fonts = frmFonts::instance();
+    QWidget *window = fonts->window();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    const QRect box =
+        fonts->labelRectPx(index).translated(fonts->mapTo(window, QPoint(0, 0))).adjusted(2, 2, -2, -2);
+    const QRgb base = fonts->palette().color(QPalette::Base).rgb();
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            ink += shot.pixel(x, y) != base ? 1 : 0;
+    }
+    return ink;
+}
+
+// A key that finds a label on a page whose images are not made yet is answered at once with the
+// label found; the others follow by themselves.
+void TestFind::matchDrawnFirst()
+{
+    frmFonts *fonts = frmFonts::instance();
+    FontEngine &engine = FontEngine::instance();
+    relayout(3000, 1500);
+    const int target = indexOf(kWideGothic);
+    const int page = pageOf(target);
+    QVERIFY(page > 0);
+    const int other = viewState.PageFirstLabel[std::size_t(page)] == target
+        ? viewState.PageLastLabel[std::size_t(page)]
+        : viewState.PageFirstLabel[std::size_t(page)];
+    QVERIFY(other != target);
+    FindBar *bar = openBar();
+    QTest::qWait(50);
+    engine.waitForPreparedInk();
+    engine.clearCaches();
+    fonts->setQuickPaintTime(std::chrono::milliseconds(0)); // only the label found in the first paint
+
+    const int made = engine.renderCount();
+    typeText(bar->txtFind, QStringLiteral("wide"));
+    QCOMPARE(fonts->currentLabel(), target);
+    fonts->repaint();
+    QCOMPARE(engine.renderCount(), made + 1);
+    const int onPage = int(shownLabels().size());
+    QCOMPARE(fonts->labelsWaiting(), onPage - 1);
+    QVERIFY(inkPixels(target) > 0);
+    QCOMPARE(inkPixels(other), 0);
+
+    QTRY_COMPARE(fonts->labelsWaiting(), 0);
+    QVERIFY(inkPixels(other) > 0);
+    // Every label of the page was made once; the next paint finds them all.
+    engine.waitForPreparedInk();
+    const int done = engine.renderCount();
+    QVERIFY(done >= made + onPage);
+    fonts->repaint();
+    QCOMPARE(engine.renderCount(), done);
+
+    // A page turned by its button is painted whole.
+    engine.clearCaches();
+    frmMain::instance()->cmdPage(0)->click();
+    fonts->repaint();
+    QCOMPARE(fonts->labelsWaiting(), 0);
+    QVERIFY(inkPixels(viewState.PageFirstLabel[0]) > 0);
+}
+
+// While the user reads what was found, the pages that F3 and Shift+F3 turn to are made.
+void TestFind::nextMatchesMadeAhead()
+{
+    frmFonts *fonts = frmFonts::instance();
+    FontEngine &engine = FontEngine::instance();
+    relayout(3000, 735); // one label a page, with room for its whole name
+    FindBar *bar = openBar();
+    QTest::qWait(50);
+    engine.waitForPreparedInk();
+    engine.clearCaches();
+    typeText(bar->txtFind, QStringLiteral("plain 0"));
+    const int found = indexOf(QStringLiteral("Plain 01"));
+    QCOMPARE(fonts->currentLabel(), found);
+    // Shift+F3 goes round to "Plain 09", further than the pages made around the one on view.
+    const int previous = indexOf(QStringLiteral("Plain 09"));
+    QVERIFY(pageOf(previous) - pageOf(found) > 5);
+    QTest::qWait(50);
+    engine.waitForPreparedInk();
+    QTest::keyClick(bar->txtFind, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(fonts->currentLabel(), previous);
+    // Nothing else is made meanwhile: what the paint makes is counted alone.
+    fonts->cancelInkAhead();
+    engine.waitForPreparedInk();
+    const int made = engine.renderCount();
+    fonts->repaint();
+    QCOMPARE(engine.renderCount(), made);
 }
 
 QTEST_MAIN(TestFind)
