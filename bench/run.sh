@@ -2,7 +2,8 @@
 # Benchmarks Typorama on font sets and prints one line per set, each value the median of several
 # runs (one process per run), for example:
 #   bench set=5000 wm=openbox floor_ms=… start_first_ms=… start_ms=… families=… measure_ms=… prepare_ahead_ms=…
-#         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… label_click_ms=…
+#         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… find_complete_ms=…
+#         find_typed_ms=… label_click_ms=…
 #         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
 #   bench dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
 # A set named by a number is generated: that many renamed copies of one face. The set "real" is
@@ -17,7 +18,10 @@
 # page_turn_cold_ms a page turned to before its images were made.
 # find_ms is the slowest key while a family's name is typed into the find bar, until its match is
 # painted (the last page's first family: some keys turn to pages not made ahead); find_unpainted_ms
-# the same without the paint.
+# the same without the paint. A page not made yet shows the match within a frame and the rest of
+# its labels in the paints that follow: find_complete_ms is the slowest key until the whole page is
+# drawn, find_typed_ms the same with a key every 100 ms (the pages the next keys may turn to are
+# made ahead between keys).
 # Then, with a private print server (CUPS with a PDF printer): print_dense_ms, Ctrl+P on a printable
 # page full of short labels (280 of a set of 290) until the job is in the queue; BENCH_DENSE=0
 # leaves it out, BENCH_SETS=" " runs it alone.

@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -411,34 +412,63 @@ int programRun(int argc, char *argv[])
         ShowPage(page);
     }
 
-    // Typing a family's name into the find bar, key by key, each key until the match is painted:
-    // the first family of the last page, so that the keys that find it turn to a page not made ahead.
-    // find_ms is the slowest key; find_unpainted_ms the slowest without the paint (the search, the
-    // page turn and the mark).
+    // Typing a family's name into the find bar, key by key: the first family of the last page, so
+    // that some keys turn to pages not made ahead. Each pass starts with every image dropped and
+    // page `page` on view, the bar open and drawn.
+    // find_ms is the slowest key until the match is painted, the keys coming one after the other
+    // with nothing else done between them (find_unpainted_ms: the same without the paint: the
+    // search, the page turn and the mark). A page not made yet is drawn from the match on within a
+    // frame's time and completed by the paints that follow: find_complete_ms is the slowest key
+    // until every label on view is drawn. find_typed_ms is the same at a typing pace, a key every
+    // 100 ms, the program idle between them (the pages the next keys may turn to made meanwhile).
     {
         FindBar *bar = frmMain::instance()->findBar;
-        bar->open();
+        frmFonts *fonts = frmFonts::instance();
         const QString name = names.value(viewState.PageFirstLabel.back());
-        double slowest = 0;
-        double slowestUnpainted = 0;
-        for (const QChar c : name) {
-            QElapsedTimer t;
-            t.start();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(bar->txtFind, &press);
-            QCoreApplication::sendEvent(bar->txtFind, &release);
-            slowestUnpainted = std::max(slowestUnpainted, double(t.nsecsElapsed()) / 1e6);
-            frmFonts::instance()->repaint();
-            slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
-        }
-        if (frmFonts::instance()->currentLabel() != viewState.PageFirstLabel.back()) {
+        enum class Pace { Painted, Complete, Typed };
+        struct Slowest {
+            double key = 0;
+            double unpainted = 0;
+        };
+        auto typeName = [&](Pace pace) {
+            FontEngine::instance().clearCaches();
+            ShowPage(page);
+            bar->open();
+            fonts->repaint();
+            QCoreApplication::processEvents();
+            Slowest slowest;
+            for (const QChar c : name) {
+                if (pace == Pace::Typed)
+                    waitFor([] { return false; }, 100);
+                QElapsedTimer t;
+                t.start();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(bar->txtFind, &press);
+                QCoreApplication::sendEvent(bar->txtFind, &release);
+                slowest.unpainted = std::max(slowest.unpainted, double(t.nsecsElapsed()) / 1e6);
+                fonts->repaint();
+                if (pace == Pace::Complete || pace == Pace::Typed) {
+                    while (fonts->labelsWaiting() > 0 && t.elapsed() < 10000)
+                        QCoreApplication::processEvents();
+                }
+                slowest.key = std::max(slowest.key, double(t.nsecsElapsed()) / 1e6);
+            }
+            const bool found = fonts->currentLabel() == viewState.PageFirstLabel.back();
+            bar->close();
+            return found ? std::optional(slowest) : std::nullopt;
+        };
+        const std::optional<Slowest> painted = typeName(Pace::Painted);
+        const std::optional<Slowest> complete = typeName(Pace::Complete);
+        const std::optional<Slowest> typed = typeName(Pace::Typed);
+        if (!painted || !complete || !typed) {
             std::fprintf(stderr, "typorama-bench: the find bar did not find \"%s\"\n", qPrintable(name));
             return 1;
         }
-        report.add("find_ms", slowest);
-        report.add("find_unpainted_ms", slowestUnpainted);
-        bar->close();
+        report.add("find_ms", painted->key);
+        report.add("find_unpainted_ms", painted->unpainted);
+        report.add("find_complete_ms", complete->key);
+        report.add("find_typed_ms", typed->key);
         ShowPage(page);
     }
 
