@@ -549,6 +549,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
     }
     auto until = std::chrono::steady_clock::time_point::max();
     if (m_quickPaint) {
+        m_quickPaint = false;
         const auto current = std::find(exposedLabels.begin(), exposedLabels.end(), m_current);
         if (current != exposedLabels.end()) {
             const auto at = current - exposedLabels.begin();
@@ -587,7 +588,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
         }
     }
 
-    // The labels left are drawn by the paints that follow at once; making labels ahead waits for them.
+    // The labels left are drawn by a paint that follows at once; making labels ahead waits for it.
     std::vector<int> waiting;
     for (const int i : m_waiting) {
         if (isLabelLoaded(i) && m_labels[std::size_t(i)].Visible && !paintRectPx(i).intersects(exposed))
@@ -604,8 +605,6 @@ void frmFonts::paintEvent(QPaintEvent *event)
         m_inkAheadDue = true;
         return;
     }
-    if (m_waiting.empty())
-        m_quickPaint = false; // everything on view is drawn
     if (m_inkAheadDue) {
         m_inkAheadDue = false;
         queueInkAhead();

@@ -89,10 +89,10 @@ public:
     // (the labels' texts change).
     void cancelInkAhead(bool dropImages = false);
 
-    // Until what is on view is drawn, each paint draws the current label first, then of the labels
-    // whose images are not made yet as many as a frame's time allows, and leaves the others to
-    // the paints that follow at once. For a key that turns to a found label: the view keeps up
-    // with the typing. A page turned to otherwise is painted whole.
+    // The next paint draws the current label first, then of the labels whose images are not made
+    // yet as many as a frame's time allows, and leaves the others to a paint that follows at once.
+    // For a key that turns to a found label: the view keeps up with the typing. A page turned to
+    // otherwise is painted whole.
     void paintCurrentFirst();
     // Shown labels that a paint left to the paints that follow (0: everything on view is drawn).
     int labelsWaiting() const { return int(m_waiting.size()); }
