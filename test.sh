@@ -55,4 +55,6 @@ start_cups "$cups_dir"
 
 step "Running the tests"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}
+# CTEST_ARGS is split at spaces only: a pattern such as "tst_a|tst_*" reaches ctest as written.
+read -r -a ctest_args <<<"${CTEST_ARGS:-}"
+ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
