@@ -48,7 +48,8 @@
 #include <vector>
 
 #include "FontSet.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
@@ -56,10 +57,11 @@
 #include "print/modPrint.h"
 #include "shell/FindBar.h"
 #include "shell/MessageBox.h"
+#include "Children.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
-#include "shell/modStart.h"
+#include "fonts/frmMain.h"
+#include "app/modStart.h"
 
 namespace {
 
@@ -340,8 +342,8 @@ void printBench(Report &report)
     PrintableDisplay();
     const frmFonts *fonts = frmFonts::instance();
     int onPage = 0;
-    for (int i = 0; i <= fonts->lblFontUBound(); ++i)
-        onPage += fonts->lblFont(i).Visible ? 1 : 0;
+    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i)
+        onPage += FontPages::instance().lblFont(i).Visible ? 1 : 0;
     QTemporaryDir folder;
     report.add("print_labels", onPage);
     report.add("print_ms", timeMs([&] {
@@ -350,7 +352,7 @@ void printBench(Report &report)
                    printer.setPageSize(QPageSize(QPageSize::Letter));
                    printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
                    QPainter painter(&printer);
-                   printPage(painter, *fonts);
+                   printPage(painter, FontPages::instance());
                    painter.end();
                }));
 }
@@ -372,10 +374,10 @@ int programRun(int argc, char *argv[])
     }
     app.removeEventFilter(&watch);
     report.add("start_ms", watch.shownAt - started);
-    report.add("families", frmMain::instance()->lstFonts->ListCount());
+    report.add("families", child<SortedListBox>(frmMain::instance(), "lstFonts")->ListCount());
 
     // Measuring every label as the layout does, from cold caches.
-    const QStringList names = frmMain::instance()->lstFonts->items();
+    const QStringList names = child<SortedListBox>(frmMain::instance(), "lstFonts")->items();
     const double pixelSize = double(viewState.LabelFontSize) * 20.0 / double(viewState.TwipsPerPixelY);
     std::vector<FontEngine::MeasureJob> jobs;
     jobs.reserve(std::size_t(names.size()));
@@ -422,7 +424,7 @@ int programRun(int argc, char *argv[])
     // until every label on view is drawn. find_typed_ms is the same at a typing pace, a key every
     // 100 ms, the program idle between them (the pages the next keys may turn to made meanwhile).
     {
-        FindBar *bar = frmMain::instance()->findBar;
+        FindBar *bar = child<FindBar>(frmMain::instance(), "findBar");
         frmFonts *fonts = frmFonts::instance();
         const QString name = names.value(viewState.PageFirstLabel.back());
         enum class Pace { Painted, Complete, Typed };
@@ -454,7 +456,7 @@ int programRun(int argc, char *argv[])
                 }
                 slowest.key = std::max(slowest.key, double(t.nsecsElapsed()) / 1e6);
             }
-            const bool found = fonts->currentLabel() == viewState.PageFirstLabel.back();
+            const bool found = FontPages::instance().currentLabel() == viewState.PageFirstLabel.back();
             bar->close();
             return found ? std::optional(slowest) : std::nullopt;
         };
@@ -489,7 +491,7 @@ int programRun(int argc, char *argv[])
     // "Sample Text with All Labels": from the button to the repaint of the page on view.
     sample->setSampleText(viewState.SampleTarget, QStringLiteral("Hello"));
     report.add("sample_all_ms", timeMs([&] {
-                   sample->cmdSampleAll->click();
+                   child<QPushButton>(sample, "cmdSampleAll")->click();
                    fonts->repaint();
                }));
     // The three commands that lay every label out anew; the faces are open by now.
@@ -533,8 +535,8 @@ int printDenseRun(int argc, char *argv[])
     PrintableDisplay();
     const frmFonts *fonts = frmFonts::instance();
     int onPage = 0;
-    for (int i = 0; i <= fonts->lblFontUBound(); ++i)
-        onPage += fonts->lblFont(i).Visible ? 1 : 0;
+    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i)
+        onPage += FontPages::instance().lblFont(i).Visible ? 1 : 0;
     report.add("print_dense_labels", onPage);
     // The user looks at the page before printing it: the images made ahead are done by then.
     frmFonts::instance()->repaint();

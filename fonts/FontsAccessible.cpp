@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 
 // Reads the window for assistive technology: its children are the shown labels, in label order.
@@ -21,11 +22,11 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return int(fonts()->visibleLabels().size()); }
+    int childCount() const override { return int(fonts()->pages().visibleLabels().size()); }
 
     QAccessibleInterface *child(int n) const override
     {
-        const std::vector<int> &shown = fonts()->visibleLabels();
+        const std::vector<int> &shown = fonts()->pages().visibleLabels();
         if (n < 0 || std::size_t(n) >= shown.size())
             return nullptr;
         return fonts()->accessibleLabel(shown[std::size_t(n)]);
@@ -36,7 +37,7 @@ public:
         if (!c || c->parent() != this)
             return -1;
         const int label = labelIndexOf(c);
-        const std::vector<int> &shown = fonts()->visibleLabels();
+        const std::vector<int> &shown = fonts()->pages().visibleLabels();
         const auto it = std::lower_bound(shown.begin(), shown.end(), label);
         return it != shown.end() && *it == label ? int(it - shown.begin()) : -1;
     }
@@ -50,7 +51,7 @@ public:
     // With the focus, the keyboard's current label is what has it.
     QAccessibleInterface *focusChild() const override
     {
-        const int current = fonts()->currentLabel();
+        const int current = fonts()->pages().currentLabel();
         return fonts()->hasFocus() && current >= 0 ? fonts()->accessibleLabel(current) : nullptr;
     }
 
@@ -74,7 +75,7 @@ public:
 
     bool isValid() const override
     {
-        return m_fonts && m_fonts->isLabelLoaded(m_index) && m_fonts->lblFont(m_index).Visible;
+        return m_fonts && m_fonts->pages().isLabelLoaded(m_index) && m_fonts->pages().lblFont(m_index).Visible;
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_fonts ? m_fonts->window()->windowHandle() : nullptr; }
@@ -94,9 +95,9 @@ public:
             return QString();
         switch (t) {
         case QAccessible::Name:
-            return m_fonts->lblFont(m_index).Caption;
+            return m_fonts->pages().lblFont(m_index).Caption;
         case QAccessible::Description:
-            return m_fonts->lblFont(m_index).ToolTipText;
+            return m_fonts->pages().lblFont(m_index).ToolTipText;
         default:
             return QString();
         }
@@ -123,7 +124,7 @@ public:
         }
         s.readOnly = true;
         s.focusable = true;
-        s.focused = m_fonts->hasFocus() && m_fonts->currentLabel() == m_index;
+        s.focused = m_fonts->hasFocus() && m_fonts->pages().currentLabel() == m_index;
         if (!m_fonts->isVisible()) {
             s.invisible = true;
         } else if (!m_fonts->visibleRegion().intersects(m_fonts->labelRectPx(m_index))) {
@@ -179,4 +180,20 @@ void installFontsAccessibleFactory()
 QAccessibleInterface *createFontLabelAccessible(frmFonts *fonts, int index)
 {
     return new FontLabelAccessible(fonts, index);
+}
+
+// Made here rather than by the window, so that the window needs nothing of this file.
+QAccessibleInterface *frmFonts::accessibleLabel(int index) const
+{
+    if (index < 0 || index > m_pages.lblFontUBound())
+        return nullptr;
+    if (m_accessibleIds.size() <= std::size_t(index))
+        m_accessibleIds.resize(std::size_t(m_pages.lblFontUBound() + 1), 0);
+    QAccessible::Id &id = m_accessibleIds[std::size_t(index)];
+    if (id)
+        if (QAccessibleInterface *known = QAccessible::accessibleInterface(id))
+            return known;
+    QAccessibleInterface *made = createFontLabelAccessible(const_cast<frmFonts *>(this), index);
+    id = QAccessible::registerAccessibleInterface(made);
+    return made;
 }

@@ -8,9 +8,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "fonts/FontLabel.h"
 #include "shell/Forms.h"
 
+class FontPages;
+class QMdiArea;
 class QMdiSubWindow;
 
 // The borderless child window of the frame in which the font labels are shown. The labels are
@@ -19,7 +20,8 @@ class QMdiSubWindow;
 class frmFonts final : public QWidget, public Form {
     Q_OBJECT
 public:
-    static frmFonts *load();
+    // The loaded window, loading it on first use; it is shown inside the frame's area `area`.
+    static frmFonts *load(QMdiArea *area = nullptr);
     static frmFonts *instance();
     ~frmFonts() override;
 
@@ -32,49 +34,16 @@ public:
     float innerWidth() const;
     float innerHeight() const;
 
-    // The label array lblFont. Element 0 always exists.
-    int lblFontUBound() const { return int(m_labels.size()) - 1; }
-    const FontLabel &lblFont(int index) const;
-    bool isLabelLoaded(int index) const;
-    // Creates element `index` as a hidden copy of element 0's settings. The index is one past the
-    // last element, or that of an element destroyed before.
-    void loadLabel(int index);
-    // Destroys element `index` (never 0). The other elements keep their indices.
-    void unloadLabel(int index);
+    // The model this window paints and hit-tests from.
+    const FontPages &pages() const { return m_pages; }
 
-    void setLabelCaption(int index, const QString &caption);
-    void setLabelFontName(int index, const QString &name);
-    void setLabelFontSize(int index, float points);
-    void setLabelAutoSize(int index, bool autoSize);
-    void setLabelLeft(int index, float left);
-    void setLabelTop(int index, float top);
-    void setLabelWidth(int index, float width);
-    void setLabelHeight(int index, float height);
-    void setLabelVisible(int index, bool visible);
-    void setLabelToolTip(int index, const QString &tip);
-    // Size of the label; a self-sizing label is measured when it is read.
-    float labelWidth(int index) const;
-    float labelHeight(int index) const;
-    // Measures every self-sizing label whose caption, font or size changed, in one batch; the
-    // sizes are those that reading each label would give. The captions are measured at the point
-    // sizes `alsoAt` too, for a later layout at one of them.
-    void measureLabels(std::initializer_list<float> alsoAt = {});
-
-    // Indices of the visible labels, ascending.
-    const std::vector<int> &visibleLabels() const;
     // Index of the visible label at a point of this window (pixels), or -1.
     int labelAt(const QPoint &pos) const;
     // The label's rectangle in pixels of this window.
     QRect labelRectPx(int index) const;
-    // What a click on the label does (mouse, the keyboard, or the press action of assistive technology).
+    // What a click on the label does (mouse, the keyboard, or the press action of assistive
+    // technology): it is asked for through labelClicked.
     void clickLabel(int index);
-
-    // The keyboard's current label, marked by a focus frame: the index of a shown label, or -1.
-    // Enter or Space act on it as a click; the arrow keys Left and Right, Home and End move it.
-    int currentLabel() const { return m_current; }
-    // Marks label `index` (a shown label, or -1 for none), tells assistive technology when this
-    // window has the focus, and emits currentLabelChanged.
-    void setCurrentLabel(int index);
 
     // Has the font engine rasterize these labels ahead, in this order, on a thread of its own, once
     // this window has painted what is on view (so that the work does not slow that paint). Replaces
@@ -101,7 +70,10 @@ public:
 
 signals:
     void labelClicked(int index);
-    void currentLabelChanged(int index);
+    // Page Up, Page Down and the arrow keys Up and Down: the printable sheet scrolls.
+    void scrollKeyPressed(Qt::Key key);
+    // Left and Right: the current label moves by one in list order, onto the next page past the end.
+    void moveRequested(int step);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -114,9 +86,8 @@ protected:
 
 private:
     frmFonts();
-    void Form_Load();
-    void measure(int index) const;
-    FontLabel &label(int index);
+    QWidget *box() const;
+    void currentLabelChanged(int index);
     // The area a label may paint on: a self-sizing label's ink can overhang its box.
     QRect paintRectPx(int index) const;
     // The focus frame around the current label.
@@ -125,8 +96,6 @@ private:
     // What can be seen of a label's line in this window, in the pixels its image is made in.
     QRect inkBounds(int index) const;
     void repaintLabel(int index);
-    // Applies `change` to the label; a shown label is repainted where it was and where it now is.
-    template<typename Change> void changeLabel(int index, Change change);
     void visibilityChanged();
     void notifyAccessibility();
 
@@ -134,14 +103,10 @@ private:
     QAccessibleInterface *accessibleLabel(int index) const;
     void dropAccessibleLabel(int index);
 
+    FontPages &m_pages;
     QMdiSubWindow *m_sub = nullptr;
-    mutable std::vector<FontLabel> m_labels;
-    mutable std::vector<bool> m_sizeDirty;
-    std::vector<bool> m_loaded;
-    mutable std::vector<int> m_visible;
-    mutable bool m_visibleDirty = true;
     int m_pressed = -1;
-    int m_current = -1;
+    int m_marked = -1; // the label the focus frame was last painted around
     bool m_markPending = false;
     bool m_accessibilityNotePending = false;
     // Hands the preparing thread the labels of prepareInkFirst, then those of prepareInkAhead.

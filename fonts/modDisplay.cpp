@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "modDisplay.h"
 
-#include <QScrollBar>
-
 #include <algorithm>
 
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFonts.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void switchDisplay(Mode mode)
     frmFonts *fonts = frmFonts::load();
     const bool printable = mode == Mode::Printable;
     frame->setDisplayModeMenus(printable);
-    viewState.PrintableView = printable;
+    FontPages::instance().setPrintable(printable);
     SetupPrintScroll();
     fonts->Hide();
     UnloadFontLabels();
@@ -57,10 +56,10 @@ void switchDisplay(Mode mode)
 
 void UnloadFontLabels()
 {
-    frmFonts *fonts = frmFonts::load();
+    FontPages &pages = FontPages::instance();
     // Removing from the end leaves the same array as removing 1, 2, … in turn, without shifting.
-    for (int i = fonts->lblFontUBound(); i >= 1; --i)
-        fonts->unloadLabel(i);
+    for (int i = pages.lblFontUBound(); i >= 1; --i)
+        pages.unloadLabel(i);
     frmMain *frame = frmMain::load();
     for (int i = frame->cmdPageUBound(); i >= 1; --i)
         frame->unloadPageButton(i);
@@ -69,17 +68,12 @@ void UnloadFontLabels()
 void SetupPrintScroll()
 {
     frmMain *frame = frmMain::load();
-    if (!viewState.PrintableView) {
-        frame->picRight->hide();
+    if (!FontPages::instance().isPrintable()) {
+        frame->showScrollStrip(false);
         return;
     }
-    frame->picRight->show();
-    QScrollBar *bar = frame->VScroll1;
-    bar->setMaximum(kScrollMax);
-    bar->setMinimum(0);
-    bar->setPageStep(kScrollLarge);
-    bar->setSingleStep(kScrollSmall);
-    bar->setValue(0);
+    frame->showScrollStrip(true);
+    frame->setUpScrollBar(0, kScrollMax, kScrollLarge, kScrollSmall);
 }
 
 void ScrollFontsView()
@@ -88,7 +82,7 @@ void ScrollFontsView()
     frmMain *frame = frmMain::instance();
     if (!fonts || !frame)
         return;
-    fonts->setTopTwips(-float(frame->VScroll1->value()));
+    fonts->setTopTwips(-float(frame->scrollValue()));
     fonts->setFocus(Qt::OtherFocusReason);
 }
 
@@ -102,74 +96,69 @@ void VScroll1_Scroll()
     ScrollFontsView();
 }
 
-int KeyScrollValue(int keyCode, int v)
+int KeyScrollValue(Qt::Key key, int v)
 {
-    switch (keyCode) {
-    case kVkPageUp:
+    switch (key) {
+    case Qt::Key_PageUp:
         return v <= kScrollLarge ? 0 : v - kScrollLarge;
-    case kVkPageDown:
+    case Qt::Key_PageDown:
         return std::min(v + kScrollLarge, kScrollMax);
-    case kVkUp:
+    case Qt::Key_Up:
         return v <= kArrowStep ? 0 : v - kArrowStep;
-    case kVkDown:
+    case Qt::Key_Down:
         return std::min(v + kArrowStep, kScrollMax);
     default:
         return -1;
     }
 }
 
-void frmFonts_KeyDown(int keyCode)
+void frmFonts_KeyDown(Qt::Key key)
 {
     frmMain *frame = frmMain::instance();
     if (!frame)
         return;
-    const int next = KeyScrollValue(keyCode, frame->VScroll1->value());
+    const int next = KeyScrollValue(key, frame->scrollValue());
     if (next < 0)
         return;
-    frame->VScroll1->setValue(next);
+    frame->setScrollValue(next);
     ScrollFontsView();
 }
 
 void MoveCurrentLabel(int step)
 {
-    frmFonts *fonts = frmFonts::instance();
-    if (!fonts || fonts->visibleLabels().empty())
+    FontPages &pages = FontPages::instance();
+    const std::vector<int> &shown = pages.visibleLabels();
+    if (shown.empty())
         return;
-    const std::vector<int> &shown = fonts->visibleLabels();
-    const int current = fonts->currentLabel();
+    const int current = pages.currentLabel();
     const auto at = std::find(shown.begin(), shown.end(), current);
     if (at == shown.end()) {
-        fonts->setCurrentLabel(step > 0 ? shown.front() : shown.back());
+        pages.setCurrentLabel(step > 0 ? shown.front() : shown.back());
         return;
     }
     const auto pos = (at - shown.begin()) + step;
     if (pos >= 0 && pos < std::ptrdiff_t(shown.size())) {
-        fonts->setCurrentLabel(shown[std::size_t(pos)]);
+        pages.setCurrentLabel(shown[std::size_t(pos)]);
         return;
     }
     // Past the page's end: the neighbouring page, if there is one, from its near end.
-    const ViewState &vs = viewState;
-    const int pages = int(std::min(vs.PageFirstLabel.size(), vs.PageLastLabel.size()));
-    int page = 0;
-    while (page < pages
-           && !(vs.PageFirstLabel[std::size_t(page)] <= current
-                && current <= vs.PageLastLabel[std::size_t(page)]))
-        ++page;
+    const int page = pages.pageOfLabel(current);
     const int next = page + (step > 0 ? 1 : -1);
-    if (page >= pages || next < 0 || next >= pages || next > frmMain::load()->cmdPageUBound())
+    if (page < 0 || next < 0 || next >= pages.pageCount() || next > frmMain::load()->cmdPageUBound())
         return;
     ShowPage(next + 1);
-    const std::vector<int> &now = fonts->visibleLabels();
+    const std::vector<int> &now = pages.visibleLabels();
     if (!now.empty())
-        fonts->setCurrentLabel(step > 0 ? now.front() : now.back());
+        pages.setCurrentLabel(step > 0 ? now.front() : now.back());
 }
 
 void ResetLabels()
 {
     frmFonts *fonts = frmFonts::load();
-    fonts->setLabelVisible(0, false);
-    fonts->setLabelAutoSize(0, true);
-    viewState.SampleAllActive = false;
+    FontPages &pages = FontPages::instance();
+    pages.setLabelVisible(0, false);
+    pages.setLabelAutoSize(0, true);
+    pages.clearSampleText();
     SetupPrintScroll();
     fonts->Hide();
     UnloadFontLabels();
@@ -186,4 +175,22 @@ void NormalDisplay()
 void PrintableDisplay()
 {
     switchDisplay(Mode::Printable);
+}
+
+void LayOutForFrame(bool again)
+{
+    frmMain *frame = frmMain::load();
+    frmFonts *fonts = frmFonts::load();
+    if (again)
+        UnloadFontLabels();
+    fonts->setSizeTwips(frame->innerWidth(), frame->innerHeight());
+    LayoutFontLabels();
+    ShowPage(1);
+}
+
+void PageButtonClicked(int index)
+{
+    ShowPage(index + 1);
+    if (frmFonts *fonts = frmFonts::instance())
+        fonts->setFocus(Qt::OtherFocusReason);
 }

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Rebuilding the pages, the two display modes and scrolling of frmFonts.
+#include <Qt>
 
-// Point size of the labels in the normal and in the printable display.
-inline constexpr float kNormalLabelSize = 12;
-inline constexpr float kPrintableLabelSize = 16;
+// Rebuilding the pages, the two display modes and scrolling of frmFonts.
 
 // Menu commands of the frame.
 void ResetLabels();
@@ -22,13 +20,8 @@ void ScrollFontsView();
 void VScroll1_Change();
 void VScroll1_Scroll();
 
-// Key-down handler of frmFonts; key codes are the Windows virtual-key codes.
-void frmFonts_KeyDown(int keyCode);
-
-inline constexpr int kVkPageUp = 33;
-inline constexpr int kVkPageDown = 34;
-inline constexpr int kVkUp = 38;
-inline constexpr int kVkDown = 40;
+// Key-down handler of frmFonts: Page Up, Page Down, Up and Down scroll the printable sheet.
+void frmFonts_KeyDown(Qt::Key key);
 
 // Moves the font window's current label by `step` labels in list order (1 or -1); past the first or
 // last label of the page shown it goes on to the neighbouring page. Without a current label it
@@ -36,4 +29,10 @@ inline constexpr int kVkDown = 40;
 void MoveCurrentLabel(int step);
 
 // New scroll value for a key at value v, or -1 for a key that does not scroll.
-int KeyScrollValue(int keyCode, int v);
+int KeyScrollValue(Qt::Key key, int v);
+
+// Lays the pages out anew for the frame's inner area and shows page 1 (the frame's first layout,
+// and the layout once more when the window manager gives the maximized frame another size).
+void LayOutForFrame(bool again);
+// A page button: turns to its page and gives the labels the keyboard.
+void PageButtonClicked(int index);

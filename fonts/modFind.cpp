@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -11,11 +10,11 @@
 #include <vector>
 
 #include "fonts/FontFinder.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFonts.h"
-#include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
 
 namespace {
 FontFinder g_finder;
@@ -28,19 +27,16 @@ constexpr int kMatchPagesAhead = 5;
 // Only the laid-out labels can be shown; the catalogue's names are searched, not the captions.
 bool prepareFinder()
 {
-    const frmMain *frame = frmMain::instance();
-    const frmFonts *fonts = frmFonts::instance();
-    if (!frame || !fonts || viewState.FontTotal <= 0 || viewState.PageFirstLabel.empty())
+    const FontPages &pages = FontPages::instance();
+    if (!frmFonts::instance() || viewState.FontTotal <= 0 || pages.pageCount() == 0)
         return false;
-    g_finder.setNames(frame->lstFonts->items());
+    g_finder.setNames(pages.families());
     return true;
 }
 
 int pageOfLabel(int index)
 {
-    const std::vector<int> &firsts = viewState.PageFirstLabel;
-    const auto after = std::upper_bound(firsts.begin(), firsts.end(), index);
-    return int(after - firsts.begin()) - 1;
+    return FontPages::instance().pageOfLabel(index);
 }
 
 // The sheet of the printable display is moved by the scroll bar; the label's whole height comes
@@ -49,8 +45,7 @@ void scrollLabelIntoView(int index)
 {
     frmMain *frame = frmMain::instance();
     const frmFonts *fonts = frmFonts::instance();
-    QScrollBar *bar = frame->VScroll1;
-    const FontLabel &l = fonts->lblFont(index);
+    const FontLabel &l = FontPages::instance().lblFont(index);
     const double shownTop = -double(fonts->topTwips());
     const double shownHeight = double(frame->innerHeight());
     const double top = double(l.Top);
@@ -60,12 +55,12 @@ void scrollLabelIntoView(int index)
         wanted = top - double(viewState.LabelTopMargin);
     else if (bottom > shownTop + shownHeight)
         wanted = bottom - shownHeight + double(viewState.LabelTopMargin);
-    const int value = std::clamp(int(std::lround(wanted)), bar->minimum(), bar->maximum());
-    if (value == bar->value())
+    const int value = std::clamp(int(std::lround(wanted)), frame->scrollMinimum(), frame->scrollMaximum());
+    if (value == frame->scrollValue())
         return;
     // The scroll handler gives frmFonts the keyboard; the user goes on typing in the field.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    bar->setValue(value);
+    frame->setScrollValue(value);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }
@@ -76,8 +71,9 @@ void scrollLabelIntoView(int index)
 void prepareNextMatches(const QString &text)
 {
     frmFonts *fonts = frmFonts::instance();
-    const int current = fonts ? fonts->currentLabel() : -1;
-    if (current < 0 || text.isEmpty() || !prepareFinder())
+    const FontPages &model = FontPages::instance();
+    const int current = model.currentLabel();
+    if (!fonts || current < 0 || text.isEmpty() || !prepareFinder())
         return;
     const int shown = pageOfLabel(current);
     std::vector<int> pages;
@@ -93,10 +89,8 @@ void prepareNextMatches(const QString &text)
         add(index);
     std::vector<int> labels;
     for (const int page : pages) {
-        if (std::size_t(page) >= viewState.PageLastLabel.size())
-            continue;
-        for (int i = viewState.PageFirstLabel[std::size_t(page)]; i <= viewState.PageLastLabel[std::size_t(page)]; ++i)
-            labels.push_back(i);
+        const std::vector<int> onPage = model.labelsOfPage(page);
+        labels.insert(labels.end(), onPage.begin(), onPage.end());
     }
     fonts->prepareInkFirst(labels);
 }
@@ -127,12 +121,12 @@ void FindFont(FindBar *bar, const QString &text, FindBar::Step step)
         bar->showOutcome(FindBar::Outcome::None);
         return;
     }
-    const frmFonts *fonts = frmFonts::instance();
+    const FontPages &pages = FontPages::instance();
     const auto direction =
         step == FindBar::Step::Previous ? FontFinder::Direction::Previous : FontFinder::Direction::Next;
     // Typing keeps the label found as long as it still matches; the buttons move on.
     const FontFinder::Match found =
-        g_finder.find(text, fonts->currentLabel(), direction, step == FindBar::Step::AsTyped);
+        g_finder.find(text, pages.currentLabel(), direction, step == FindBar::Step::AsTyped);
     if (found.index < 0 || found.index >= viewState.FontTotal) {
         bar->showOutcome(FindBar::Outcome::NoMatch);
         return;
@@ -152,7 +146,7 @@ void OpenFoundFont(FindBar *bar)
     frmFonts *fonts = frmFonts::instance();
     if (!fonts || !prepareFinder())
         return;
-    const int current = fonts->currentLabel();
+    const int current = FontPages::instance().currentLabel();
     if (bar->outcome() != FindBar::Outcome::NoMatch && g_finder.matches(current, bar->text()))
         fonts->clickLabel(current);
 }
@@ -160,18 +154,19 @@ void OpenFoundFont(FindBar *bar)
 void ShowFoundLabel(int index)
 {
     frmFonts *fonts = frmFonts::instance();
+    FontPages &pages = FontPages::instance();
     if (!fonts || index < 0 || index >= viewState.FontTotal)
         return;
     // Only the page on view has its labels shown.
-    if (!fonts->lblFont(index).Visible) {
+    if (!pages.lblFont(index).Visible) {
         const int page = pageOfLabel(index);
         if (page < 0 || page > viewState.LastPage)
             return;
         ShowPage(page + 1);
     }
-    if (viewState.PrintableView)
+    if (pages.isPrintable())
         scrollLabelIntoView(index);
-    fonts->setCurrentLabel(index);
+    pages.setCurrentLabel(index);
     // The key is answered at once: the label found first, the rest of a page not made yet after it.
     fonts->paintCurrentFirst();
 }

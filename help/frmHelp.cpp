@@ -21,6 +21,7 @@ frmHelp *frmHelp::load()
 {
     if (!g_instance) {
         g_instance = new frmHelp;
+        Forms::formMade(g_instance);
         g_instance->Form_Load();
     }
     return g_instance;

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "fonts/frmFonts.h"
+#include "fonts/FontPages.h"
 #include "print/CupsJob.h"
 #include "shell/MessageBox.h"
 
@@ -94,7 +94,7 @@ QString spoolFolder()
 }
 
 // Prints the page on the system's default printer and says how it went.
-CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
+CupsJob::Result printOnDefaultPrinter(const FontPages &fonts)
 {
     CupsJob::Session session(kServerBudget, askPassword);
     std::optional<QPageLayout> page;
@@ -136,19 +136,16 @@ CupsJob::Result printOnDefaultPrinter(const frmFonts &fonts)
 
 } // namespace
 
-void printPage(QPainter &painter, const frmFonts &fonts)
+void printPage(QPainter &painter, const FontPages &fonts)
 {
     const QPaintDevice *device = painter.device();
     const double wp = device->width();
     const double hp = device->height();
-    const double wf = fonts.innerWidth();
-    const double hf = fonts.innerHeight();
+    const double wf = fonts.areaWidth();
+    const double hf = fonts.areaHeight();
     painter.setPen(Qt::black);
-    const int last = fonts.lblFontUBound();
-    for (int i = 0; i <= last; ++i) {
+    for (const int i : fonts.visibleLabels()) {
         const FontLabel &label = fonts.lblFont(i);
-        if (!label.Visible)
-            continue;
         QFont font(label.FontName);
         font.setPointSizeF(label.FontSize);
         font.setBold(label.FontBold);
@@ -164,11 +161,10 @@ void PrintThisPage()
 {
     // The windows are painted while the print server is asked; one print at a time.
     static bool printing = false;
-    const frmFonts *fonts = frmFonts::instance();
-    if (!fonts || printing)
+    if (printing)
         return;
     const QScopedValueRollback busy(printing, true);
-    switch (printOnDefaultPrinter(*fonts)) {
+    switch (printOnDefaultPrinter(FontPages::instance())) {
     case CupsJob::Result::Queued:
         break;
     case CupsJob::Result::Cancelled:

@@ -13,16 +13,14 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "fonts/FontPages.h"
 #include "sample/DesignFont.h"
-#include "sample/modSampling.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Icons.h"
 #include "shell/PlainText.h"
-#include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
 #include "shell/modCommonFunctions.h"
 
 namespace {
@@ -119,6 +117,7 @@ frmSample *frmSample::load()
 {
     if (!g_instance) {
         g_instance = new frmSample;
+        Forms::formMade(g_instance);
         g_instance->Form_Load();
     }
     return g_instance;
@@ -291,7 +290,7 @@ void frmSample::createControls()
         connect(m_cmdClearAll[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdClearAll_Click(i); });
     }
     connect(cmdCompare, &QPushButton::clicked, this, &frmSample::cmdCompare_Click);
-    connect(cmdSampleAll, &QPushButton::clicked, this, [] { cmdSampleAll_Click(); });
+    connect(cmdSampleAll, &QPushButton::clicked, this, &frmSample::sampleAllRequested);
     connect(cmbFontSize, &QComboBox::activated, this, &frmSample::cmbFontSize_Click);
     connect(cmbFonts, &QComboBox::activated, this, &frmSample::cmbFonts_Click);
 }
@@ -319,8 +318,9 @@ void frmSample::setTabOrder()
 
 void frmSample::centreOnScreen()
 {
-    const frmMain *frame = frmMain::instance();
-    const QScreen *s = frame ? frame->screen() : QGuiApplication::primaryScreen();
+    // On the frame's screen: the frame is the first window loaded.
+    const QWidget *frame = Forms::count() > 0 ? Forms::at(0)->formWidget() : nullptr;
+    const QScreen *s = frame && frame != this ? frame->screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
     // By the outer frame, as the user sees the window; the frame is known once the window manager
@@ -367,10 +367,8 @@ void frmSample::setArea1Seen(bool seen)
 
 void frmSample::LoadComboFonts()
 {
-    const SortedListBox *list = frmMain::load()->lstFonts;
-    viewState.FontTotal = list->ListCount();
-    // Entry i here is entry i of lstFonts; the box is not emptied first.
-    appendEntries(cmbFonts, list->items().mid(0, viewState.FontTotal), cmbFonts->currentText());
+    // Entry i here is entry i of the font list; the box is not emptied first.
+    appendEntries(cmbFonts, FontPages::instance().families(), cmbFonts->currentText());
 }
 
 void frmSample::Form_Unload()
@@ -565,6 +563,11 @@ void frmSample::cmdCompare_Click()
         txtSample(0)->setFocus(Qt::OtherFocusReason);
         setArea1Seen(false);
     }
+}
+
+int frmSample::fontEntryCount() const
+{
+    return cmbFonts->count();
 }
 
 void frmSample::mnuFilePrint_Click()

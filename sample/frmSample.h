@@ -40,14 +40,6 @@ public:
     QPushButton *cmdClearAll(int index) const { return m_cmdClearAll.at(std::size_t(index)); }
     QLabel *lblFontName(int index) const { return m_lblFontName.at(std::size_t(index)); }
 
-    QPushButton *cmdCompare = nullptr;
-    QPushButton *cmdSampleAll = nullptr;
-    QComboBox *cmbFontSize = nullptr;
-    QComboBox *cmbFonts = nullptr;
-    QLabel *lblSample = nullptr;
-    QLabel *lblFontSize = nullptr;
-    QMenu *mnuFile = nullptr;
-    QAction *mnuFilePrint = nullptr;
 
     // What a sample area holds, read and written through its text box.
     QString sampleFontName(int index) const;
@@ -68,6 +60,8 @@ public:
     // Selects entry `index` of cmbFonts and raises its click, as a user's pick does.
     void setCmbFontsListIndex(int index);
     bool isCompareMode() const;
+    // Entries of the face list cmbFonts.
+    int fontEntryCount() const;
 
     void LoadComboFonts();
 
@@ -81,6 +75,10 @@ public:
     void cmdCompare_Click();
     void mnuFilePrint_Click();
 
+signals:
+    // "Sample Text with All Labels": the sample text is to be written onto every label.
+    void sampleAllRequested();
+
 protected:
     void Form_Unload() override;
     void closeEvent(QCloseEvent *event) override;
@@ -88,6 +86,15 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    QPushButton *cmdCompare = nullptr;
+    QPushButton *cmdSampleAll = nullptr;
+    QComboBox *cmbFontSize = nullptr;
+    QComboBox *cmbFonts = nullptr;
+    QLabel *lblSample = nullptr;
+    QLabel *lblFontSize = nullptr;
+    QMenu *mnuFile = nullptr;
+    QAction *mnuFilePrint = nullptr;
+
     frmSample();
     void Form_Load();
     void createControls();

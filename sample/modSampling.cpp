@@ -6,12 +6,9 @@
 
 #include <algorithm>
 
-#include "fonts/frmFonts.h"
-#include "fonts/modFonts.h"
+#include "fonts/FontPages.h"
 #include "sample/frmSample.h"
-#include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -29,11 +26,11 @@ void giveFace(frmSample *f, int t, const QString &name)
 
 void lblFont_Click(int index)
 {
-    const frmFonts *fonts = frmFonts::instance();
-    if (!fonts || index < 0 || index > fonts->lblFontUBound())
+    const FontPages &pages = FontPages::instance();
+    if (index < 0 || index > pages.lblFontUBound() || !pages.isLabelLoaded(index))
         return;
-    const QString name = fonts->lblFont(index).FontName;
-    const QString caption = fonts->lblFont(index).Caption;
+    const QString name = pages.lblFont(index).FontName;
+    const QString caption = pages.lblFont(index).Caption;
 
     frmSample *f = nullptr;
     if (viewState.SampleOpen) {
@@ -42,11 +39,16 @@ void lblFont_Click(int index)
         giveFace(f, t, name);
         f->setSamplingCaption(name);
         f->setFontNameCaption(t, name);
-        viewState.FontTotal = frmMain::load()->lstFonts->ListCount();
-        const int entries = std::min(viewState.FontTotal, f->cmbFonts->count());
-        for (int i = 0; i < entries; ++i) {
-            if (f->cmbFonts->itemText(i) == name) {
-                f->setCmbFontsListIndex(i);
+        // The face list holds the families in the font list's order, as the labels do: the clicked
+        // label's entry is found by its family's place in the list.
+        const QStringList &families = pages.families();
+        const auto at = std::lower_bound(families.begin(), families.end(), name, [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        for (auto it = at; it != families.end() && QString::compare(*it, name, Qt::CaseInsensitive) == 0; ++it) {
+            const int entry = int(it - families.begin());
+            if (*it == name && entry < f->fontEntryCount()) {
+                f->setCmbFontsListIndex(entry);
                 break;
             }
         }
@@ -68,20 +70,5 @@ void cmdSampleAll_Click()
 {
     frmSample *f = frmSample::load();
     f->setWindowState(f->windowState() | Qt::WindowMinimized);
-    const QString text = f->sampleText(viewState.SampleTarget);
-    frmFonts *fonts = frmFonts::load();
-    fonts->cancelInkAhead(true); // every caption changes
-    const int n = std::min(viewState.FontTotal, fonts->lblFontUBound() + 1);
-    if (viewState.LabelCaptions.size() < n)
-        viewState.LabelCaptions.resize(n);
-    for (int i = 0; i < n; ++i) {
-        // Settle the size the label has now; it keeps its height once it stops sizing itself.
-        fonts->labelHeight(i);
-        fonts->setLabelAutoSize(i, false);
-        fonts->setLabelWidth(i, float(viewState.WidestLabel));
-        fonts->setLabelCaption(i, text);
-        viewState.LabelCaptions[i] = text;
-    }
-    viewState.SampleAllActive = true;
-    PrepareInkAhead();
+    FontPages::instance().applySampleText(f->sampleText(viewState.SampleTarget));
 }

@@ -24,6 +24,12 @@ std::function<void()> &endHook()
     return h;
 }
 
+std::function<void(Form *)> &madeHook()
+{
+    static std::function<void(Form *)> h;
+    return h;
+}
+
 // The help window is a plain widget of its own: assistive technology reads it as the window it is,
 // where the toolkit would give it the role of a filler pane. (frmFonts, a plain widget too, is a
 // pane inside the frame and has its own reading.)
@@ -97,3 +103,14 @@ void endProgram()
 }
 
 } // namespace Forms
+
+void Forms::setMadeHook(std::function<void(Form *)> hook)
+{
+    madeHook() = std::move(hook);
+}
+
+void Forms::formMade(Form *form)
+{
+    if (madeHook())
+        madeHook()(form);
+}

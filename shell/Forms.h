@@ -32,6 +32,10 @@ Form *at(int index); // 0 is the first loaded
 // Ends the program: leaves the event loop. Tests replace it to observe the end.
 void endProgram();
 void setEndProgramHook(std::function<void()> hook);
+// The composition's wiring: called with every form once it is made, before its load step runs, so
+// that what the load step emits already reaches its handlers.
+void setMadeHook(std::function<void(Form *)> hook);
+void formMade(Form *form);
 } // namespace Forms
 
 // Runs the form's unload handling (once), removes it from the loaded forms and deletes its window.

@@ -20,7 +20,7 @@
 #include "shell/GraphicalButton.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 

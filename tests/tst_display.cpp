@@ -13,8 +13,9 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
 #include "fonts/LabelLayout.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
@@ -23,7 +24,7 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ struct Pages {
 Pages currentPages()
 {
     Pages p {viewState.PageFirstLabel, viewState.PageLastLabel, {}, {}};
-    for (int i = 0; i <= fonts()->lblFontUBound(); ++i) {
-        const FontLabel &l = fonts()->lblFont(i);
+    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i) {
+        const FontLabel &l = FontPages::instance().lblFont(i);
         p.rects << QRectF(l.Left, l.Top, l.Width, l.Height);
         p.captions << l.Caption;
     }
@@ -66,9 +67,9 @@ Pages currentPages()
 void putTextOnAllLabels(const QString &text)
 {
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        fonts()->setLabelAutoSize(i, false);
-        fonts()->setLabelWidth(i, float(viewState.WidestLabel));
-        fonts()->setLabelCaption(i, text);
+        FontPages::instance().setLabelAutoSize(i, false);
+        FontPages::instance().setLabelWidth(i, float(viewState.WidestLabel));
+        FontPages::instance().setLabelCaption(i, text);
         viewState.LabelCaptions[i] = text;
     }
     viewState.SampleAllActive = true;
@@ -80,8 +81,8 @@ void verifyLayout()
 {
     std::vector<float> heights, widths;
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        heights.push_back(fonts()->labelHeight(i));
-        widths.push_back(fonts()->labelWidth(i));
+        heights.push_back(FontPages::instance().labelHeight(i));
+        widths.push_back(FontPages::instance().labelWidth(i));
     }
     const float columnWidth =
         viewState.SampleAllActive ? float(viewState.WidestLabel) : LabelLayout::widest(widths);
@@ -91,11 +92,11 @@ void verifyLayout()
                                  viewState.LabelMargin, viewState.LabelTopMargin,
                                  columnWidth,           heights};
     const LabelLayout::Result expected = LabelLayout::layout(in);
-    QCOMPARE(fonts()->lblFont(0).Left, viewState.LabelMargin);
-    QCOMPARE(fonts()->lblFont(0).Top, viewState.LabelTopMargin);
+    QCOMPARE(FontPages::instance().lblFont(0).Left, viewState.LabelMargin);
+    QCOMPARE(FontPages::instance().lblFont(0).Top, viewState.LabelTopMargin);
     for (int j = 1; j < viewState.FontTotal; ++j) {
-        QCOMPARE(fonts()->lblFont(j).Left, float(expected.places[std::size_t(j)].left));
-        QCOMPARE(fonts()->lblFont(j).Top, float(expected.places[std::size_t(j)].top));
+        QCOMPARE(FontPages::instance().lblFont(j).Left, float(expected.places[std::size_t(j)].left));
+        QCOMPARE(FontPages::instance().lblFont(j).Top, float(expected.places[std::size_t(j)].top));
     }
     QCOMPARE(viewState.LastPage, expected.lastPage);
     QCOMPARE(viewState.PageFirstLabel, expected.pageFirstLabel);
@@ -131,7 +132,7 @@ QPoint scrollBarPoint(QScrollBar *bar, QStyle::SubControl part)
 // The user dragging the scroll bar's thumb to a value.
 void dragThumbTo(int value)
 {
-    QScrollBar *bar = frame()->VScroll1;
+    QScrollBar *bar = child<QScrollBar>(frame(), "VScroll1");
     bar->setSliderDown(true);
     bar->setSliderPosition(value);
     // frmFonts follows the thumb while it is dragged.
@@ -177,7 +178,7 @@ protected:
         if (watched == fonts() && type == QEvent::Paint)
             ++paints;
         else if (watched != fonts() && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move))
-            moments.append({type, fonts()->lblFontUBound(), shownLabels()});
+            moments.append({type, FontPages::instance().lblFontUBound(), shownLabels()});
         return false;
     }
 };
@@ -224,10 +225,10 @@ void TestDisplay::start(int copies)
     viewState.TwipsPerPixelX = 15;
     viewState.TwipsPerPixelY = 15;
     frmMain *f = frmMain::load();
-    const QStringList names = f->lstFonts->items();
+    const QStringList names = child<SortedListBox>(f, "lstFonts")->items();
     for (int c = 1; c < copies; ++c) {
         for (const QString &n : names)
-            f->lstFonts->AddItem(n); // a name listed twice gets a label of its own
+            addFamily(n); // a name listed twice gets a label of its own
     }
     f->show();
     QVERIFY(QTest::qWaitForWindowActive(f));
@@ -249,28 +250,28 @@ void TestDisplay::cleanup()
 
 void TestDisplay::keyScrollValue_data()
 {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("expected");
-    QTest::newRow("page down from top") << kVkPageDown << 0 << 7920;
-    QTest::newRow("page down near bottom") << kVkPageDown << 7800 << 7920;
-    QTest::newRow("page down at bottom") << kVkPageDown << 7920 << 7920;
-    QTest::newRow("page up from bottom") << kVkPageUp << 7920 << 0;
-    QTest::newRow("page up from middle") << kVkPageUp << 3960 << 0;
-    QTest::newRow("down from top") << kVkDown << 0 << 360;
-    QTest::newRow("down near bottom") << kVkDown << 7800 << 7920;
-    QTest::newRow("down at bottom") << kVkDown << 7920 << 7920;
-    QTest::newRow("up at 200") << kVkUp << 200 << 0;
-    QTest::newRow("up at 360") << kVkUp << 360 << 0;
-    QTest::newRow("up at 361") << kVkUp << 361 << 1;
-    QTest::newRow("up at bottom") << kVkUp << 7920 << 7560;
-    QTest::newRow("left arrow") << 37 << 3960 << -1;
-    QTest::newRow("home") << 36 << 3960 << -1;
+    QTest::newRow("page down from top") << Qt::Key_PageDown << 0 << 7920;
+    QTest::newRow("page down near bottom") << Qt::Key_PageDown << 7800 << 7920;
+    QTest::newRow("page down at bottom") << Qt::Key_PageDown << 7920 << 7920;
+    QTest::newRow("page up from bottom") << Qt::Key_PageUp << 7920 << 0;
+    QTest::newRow("page up from middle") << Qt::Key_PageUp << 3960 << 0;
+    QTest::newRow("down from top") << Qt::Key_Down << 0 << 360;
+    QTest::newRow("down near bottom") << Qt::Key_Down << 7800 << 7920;
+    QTest::newRow("down at bottom") << Qt::Key_Down << 7920 << 7920;
+    QTest::newRow("up at 200") << Qt::Key_Up << 200 << 0;
+    QTest::newRow("up at 360") << Qt::Key_Up << 360 << 0;
+    QTest::newRow("up at 361") << Qt::Key_Up << 361 << 1;
+    QTest::newRow("up at bottom") << Qt::Key_Up << 7920 << 7560;
+    QTest::newRow("left arrow") << Qt::Key_Left << 3960 << -1;
+    QTest::newRow("home") << Qt::Key_Home << 3960 << -1;
 }
 
 void TestDisplay::keyScrollValue()
 {
-    QFETCH(int, key);
+    QFETCH(Qt::Key, key);
     QFETCH(int, value);
     QFETCH(int, expected);
     QCOMPARE(KeyScrollValue(key, value), expected);
@@ -279,19 +280,19 @@ void TestDisplay::keyScrollValue()
 void TestDisplay::modeSettings()
 {
     frmMain *f = frame();
-    QScrollBar *bar = f->VScroll1;
-    const QSize inner = f->mdiArea->size();
+    QScrollBar *bar = child<QScrollBar>(f, "VScroll1");
+    const QSize inner = child<QMdiArea>(f, "mdiArea")->size();
     const auto verifyMode = [&](bool printable) {
         QCOMPARE(viewState.PrintableView, printable);
-        QCOMPARE(f->mnuViewNormal->isEnabled(), printable);
-        QCOMPARE(f->mnuViewPrintable->isEnabled(), !printable);
-        QCOMPARE(f->mnuFilePrint->isEnabled(), printable);
-        QVERIFY(f->mnuEditReset->isEnabled());
-        QCOMPARE(f->picRight->isVisible(), printable);
+        QCOMPARE(child<QAction>(f, "mnuViewNormal")->isEnabled(), printable);
+        QCOMPARE(child<QAction>(f, "mnuViewPrintable")->isEnabled(), !printable);
+        QCOMPARE(child<QAction>(f, "mnuFilePrint")->isEnabled(), printable);
+        QVERIFY(child<QAction>(f, "mnuEditReset")->isEnabled());
+        QCOMPARE(child<QWidget>(f, "picRight")->isVisible(), printable);
         QCOMPARE(viewState.LabelFontSize, printable ? 16.0F : 12.0F);
         QCOMPARE(viewState.LabelMargin, printable ? 720.0F : 360.0F);
         QCOMPARE(viewState.LabelTopMargin, printable ? 720.0F : 360.0F);
-        QCOMPARE(fonts()->lblFont(viewState.FontTotal - 1).FontSize, viewState.LabelFontSize);
+        QCOMPARE(FontPages::instance().lblFont(viewState.FontTotal - 1).FontSize, viewState.LabelFontSize);
         QCOMPARE(fonts()->topTwips(), 0.0F);
         QCOMPARE(fonts()->parentWidget()->x(), 0);
         if (printable) {
@@ -314,30 +315,30 @@ void TestDisplay::modeSettings()
     QCOMPARE(bar->singleStep(), 1);
     QCOMPARE(bar->pageStep(), 1);
     QCOMPARE(bar->value(), 0);
-    f->mnuEditReset->trigger();
+    child<QAction>(f, "mnuEditReset")->trigger();
     QCOMPARE(bar->maximum(), 32767);
     verifyMode(false);
     if (QTest::currentTestFailed())
         return;
 
-    f->mnuViewPrintable->trigger();
+    child<QAction>(f, "mnuViewPrintable")->trigger();
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 7920);
     QCOMPARE(bar->pageStep(), 7920);
     QCOMPARE(bar->singleStep(), 3960);
     QCOMPARE(bar->value(), 0);
-    QCOMPARE(bar->height(), f->mdiArea->height());
+    QCOMPARE(bar->height(), child<QMdiArea>(f, "mdiArea")->height());
     verifyMode(true);
     if (QTest::currentTestFailed())
         return;
 
     // Reset Labels keeps the mode, the sheet and the menus.
-    f->mnuEditReset->trigger();
+    child<QAction>(f, "mnuEditReset")->trigger();
     verifyMode(true);
     if (QTest::currentTestFailed())
         return;
 
-    f->mnuViewNormal->trigger();
+    child<QAction>(f, "mnuViewNormal")->trigger();
     QCOMPARE(bar->maximum(), 7920);
     QCOMPARE(bar->pageStep(), 7920);
     QCOMPARE(bar->singleStep(), 3960);
@@ -375,21 +376,21 @@ void TestDisplay::keyScrolling()
     QFETCH(QList<int>, keys);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, expected);
-    frame()->mnuViewPrintable->trigger();
+    child<QAction>(frame(), "mnuViewPrintable")->trigger();
     if (thumb)
         dragThumbTo(thumb);
     // The keys go to whichever widget has the focus: after the command and the drag, frmFonts.
     for (const int key : keys)
         pressKey(Qt::Key(key), modifiers);
-    QCOMPARE(frame()->VScroll1->value(), expected);
+    QCOMPARE(child<QScrollBar>(frame(), "VScroll1")->value(), expected);
     QCOMPARE(fonts()->topTwips(), -float(expected));
     QVERIFY(fonts()->hasFocus());
 }
 
 void TestDisplay::scrollBarClicks()
 {
-    frame()->mnuViewPrintable->trigger();
-    QScrollBar *bar = frame()->VScroll1;
+    child<QAction>(frame(), "mnuViewPrintable")->trigger();
+    QScrollBar *bar = child<QScrollBar>(frame(), "VScroll1");
     const auto click = [&](QStyle::SubControl part) {
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, scrollBarPoint(bar, part));
     };
@@ -423,21 +424,21 @@ void TestDisplay::scrollBarClicks()
 void TestDisplay::normalKeepsScrollValue()
 {
     frmMain *f = frame();
-    f->mnuViewPrintable->trigger();
+    child<QAction>(f, "mnuViewPrintable")->trigger();
     pressKey(Qt::Key_PageDown);
     QCOMPARE(fonts()->topTwips(), -7920.0F);
 
-    f->mnuViewNormal->trigger();
+    child<QAction>(f, "mnuViewNormal")->trigger();
     QCOMPARE(fonts()->topTwips(), 0.0F);
-    QCOMPARE(f->VScroll1->value(), 7920);
-    QVERIFY(!f->picRight->isVisible());
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->value(), 7920);
+    QVERIFY(!child<QWidget>(f, "picRight")->isVisible());
     // The keys act in the normal display too, from the value the scroll bar kept; a key that leaves
     // the value as it is still moves frmFonts to it.
     pressKey(Qt::Key_Down);
-    QCOMPARE(f->VScroll1->value(), 7920);
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->value(), 7920);
     QCOMPARE(fonts()->topTwips(), -7920.0F);
     pressKey(Qt::Key_Up);
-    QCOMPARE(f->VScroll1->value(), 7560);
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->value(), 7560);
     QCOMPARE(fonts()->topTwips(), -7560.0F);
     pressKey(Qt::Key_PageUp);
     QCOMPARE(fonts()->topTwips(), 0.0F);
@@ -455,11 +456,11 @@ void TestDisplay::resetAfterSampleText()
     QFETCH(bool, printable);
     frmMain *f = frame();
     if (printable) {
-        f->mnuViewPrintable->trigger();
+        child<QAction>(f, "mnuViewPrintable")->trigger();
         pressKey(Qt::Key_PageDown);
         QCOMPARE(fonts()->topTwips(), -7920.0F);
     }
-    const QStringList names = f->lstFonts->items();
+    const QStringList names = child<SortedListBox>(f, "lstFonts")->items();
     const int widest = viewState.WidestLabel;
     ShowPage(2);
     // A column width far from the measured one, so that the columns must be recomputed.
@@ -473,7 +474,7 @@ void TestDisplay::resetAfterSampleText()
     QCOMPARE(viewState.LabelCaptions, names);
     QCOMPARE(viewState.WidestLabel, widest);
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        const FontLabel &l = fonts()->lblFont(i);
+        const FontLabel &l = FontPages::instance().lblFont(i);
         QCOMPARE(l.Caption, names[i]);
         QVERIFY(l.AutoSize);
         const FontEngine::Metrics m =
@@ -485,30 +486,30 @@ void TestDisplay::resetAfterSampleText()
     verifyPageOne();
     // Page 1 at the top of the sheet; mode, size and menus as they were.
     QCOMPARE(fonts()->topTwips(), 0.0F);
-    QCOMPARE(f->VScroll1->value(), 0);
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->value(), 0);
     QCOMPARE(fonts()->size(), size);
     QCOMPARE(viewState.PrintableView, printable);
     QCOMPARE(viewState.LabelFontSize, printable ? 16.0F : 12.0F);
-    QCOMPARE(f->mnuFilePrint->isEnabled(), printable);
-    QCOMPARE(f->picRight->isVisible(), printable);
+    QCOMPARE(child<QAction>(f, "mnuFilePrint")->isEnabled(), printable);
+    QCOMPARE(child<QWidget>(f, "picRight")->isVisible(), printable);
 }
 
 void TestDisplay::modesKeepSampleText()
 {
     frmMain *f = frame();
-    const QStringList names = f->lstFonts->items();
+    const QStringList names = child<SortedListBox>(f, "lstFonts")->items();
     putTextOnAllLabels(QStringLiteral("Hello"));
     const int widest = viewState.WidestLabel;
     const QStringList captions = viewState.LabelCaptions;
 
-    for (QAction *mode : {f->mnuViewPrintable, f->mnuViewNormal}) {
+    for (QAction *mode : {child<QAction>(f, "mnuViewPrintable"), child<QAction>(f, "mnuViewNormal")}) {
         mode->trigger();
         const float size = viewState.LabelFontSize;
         QVERIFY(viewState.SampleAllActive);
         QCOMPARE(viewState.LabelCaptions, captions);
         QCOMPARE(viewState.WidestLabel, widest);
         for (int i = 0; i < viewState.FontTotal; ++i) {
-            const FontLabel &l = fonts()->lblFont(i);
+            const FontLabel &l = FontPages::instance().lblFont(i);
             QCOMPARE(l.Caption, QStringLiteral("Hello"));
             QCOMPARE(l.FontName, names[i]);
             QCOMPARE(l.FontSize, size);
@@ -544,11 +545,11 @@ void TestDisplay::rebuildHiddenAndPaintedOnce()
     QFETCH(bool, scrolled);
     QFETCH(QList<QEvent::Type>, events);
     if (scrolled) {
-        frame()->mnuViewPrintable->trigger();
+        child<QAction>(frame(), "mnuViewPrintable")->trigger();
         pressKey(Qt::Key_PageDown);
     }
     QTest::qWait(50);
-    const int before = fonts()->lblFontUBound();
+    const int before = FontPages::instance().lblFontUBound();
     RebuildWatch watch;
     frame()->findChild<QAction *>(command)->trigger();
 
@@ -568,14 +569,14 @@ void TestDisplay::switchingBackGivesSamePages()
 {
     frmMain *f = frame();
     const Pages normal = currentPages();
-    f->mnuViewPrintable->trigger();
+    child<QAction>(f, "mnuViewPrintable")->trigger();
     const Pages printable = currentPages();
     QVERIFY(printable.rects != normal.rects);
     QVERIFY(viewState.LastPage >= 1);
 
-    f->mnuViewNormal->trigger();
+    child<QAction>(f, "mnuViewNormal")->trigger();
     QVERIFY(currentPages() == normal);
-    f->mnuViewPrintable->trigger();
+    child<QAction>(f, "mnuViewPrintable")->trigger();
     QVERIFY(currentPages() == printable);
 }
 
@@ -586,12 +587,12 @@ void TestDisplay::onePage()
     const auto verifyOnePage = [&] {
         QCOMPARE(viewState.LastPage, 0);
         QCOMPARE(f->cmdPageUBound(), 0);
-        QCOMPARE(f->picTools->findChildren<GraphicalButton *>().size(), 1);
+        QCOMPARE(child<QWidget>(f, "picTools")->findChildren<GraphicalButton *>().size(), 1);
         QCOMPARE(f->cmdPage(0)->backColor(), Colors::cyan());
         QCOMPARE(shownLabels(), indexRange(0, viewState.FontTotal - 1));
     };
     verifyOnePage();
-    for (QAction *command : {f->mnuViewPrintable, f->mnuEditReset, f->mnuViewNormal}) {
+    for (QAction *command : {child<QAction>(f, "mnuViewPrintable"), child<QAction>(f, "mnuEditReset"), child<QAction>(f, "mnuViewNormal")}) {
         command->trigger();
         verifyOnePage();
         if (QTest::currentTestFailed())

@@ -22,7 +22,7 @@
 #include "FontSet.h"
 #include "QueuePaper.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
 #include "fonts/LabelLayout.h"
 #include "shell/Rounding.h"
 

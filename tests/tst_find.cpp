@@ -16,8 +16,9 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
 #include "fonts/FontFinder.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFind.h"
@@ -29,7 +30,7 @@
 #include "shell/GraphicalButton.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void typeText(QWidget *w, const QString &text)
 
 int indexOf(const QString &family)
 {
-    return int(frmMain::instance()->lstFonts->items().indexOf(family));
+    return int(child<SortedListBox>(frmMain::instance(), "lstFonts")->items().indexOf(family));
 }
 
 int pageOf(int label)
@@ -98,8 +99,8 @@ FindBar *openBar()
     QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
     // The box, where the bar stands in one, becomes the active window first.
     static_cast<void>(
-        QTest::qWaitFor([main] { return QApplication::focusWidget() == main->findBar->txtFind; }));
-    return main->findBar;
+        QTest::qWaitFor([main] { return QApplication::focusWidget() == child<FindBar>(main, "findBar")->txtFind; }));
+    return child<FindBar>(main, "findBar");
 }
 
 bool isErrorTinted(const QLineEdit *field)
@@ -285,7 +286,7 @@ void TestFind::init()
     viewState.TwipsPerPixelX = 15;
     viewState.TwipsPerPixelY = 15;
     frmMain *f = frmMain::load();
-    ConnectFindBar(f->findBar);
+    ConnectFindBar(child<FindBar>(f, "findBar"));
     f->show();
     QVERIFY(QTest::qWaitForWindowActive(f));
     QTRY_VERIFY(f->firstLayoutDone());
@@ -299,15 +300,14 @@ void TestFind::cleanup()
 void TestFind::findTurnsToPageAndMarks()
 {
     frmMain *main = frmMain::instance();
-    frmFonts *fonts = frmFonts::instance();
-    QCOMPARE(main->mnuEditFind->text(), QStringLiteral("&Find Font\u2026"));
-    QCOMPARE(main->mnuEditFind->shortcut(), QKeySequence("Ctrl+F"));
-    QVERIFY(main->mnuEdit->actions().contains(main->mnuEditFind));
+    QCOMPARE(child<QAction>(main, "mnuEditFind")->text(), QStringLiteral("&Find Font\u2026"));
+    QCOMPARE(child<QAction>(main, "mnuEditFind")->shortcut(), QKeySequence("Ctrl+F"));
+    QVERIFY(child<QMenu>(main, "mnuEdit")->actions().contains(child<QAction>(main, "mnuEditFind")));
     relayout(735, 735); // one label a page
     const int target = indexOf(kWideGothic);
     QVERIFY(target > 0);
     QVERIFY(pageOf(target) > 0);
-    QCOMPARE(fonts->currentLabel(), -1);
+    QCOMPARE(FontPages::instance().currentLabel(), -1);
 
     FindBar *bar = openBar();
     QVERIFY(bar->isOpen());
@@ -315,7 +315,7 @@ void TestFind::findTurnsToPageAndMarks()
     QTRY_COMPARE(QApplication::focusWidget(), bar->txtFind);
     typeText(bar->txtFind, QStringLiteral("wide"));
     verifyPageShown(pageOf(target));
-    QCOMPARE(fonts->currentLabel(), target);
+    QCOMPARE(FontPages::instance().currentLabel(), target);
     QVERIFY(bar->lblFindNote->text().isEmpty());
     QVERIFY(!isErrorTinted(bar->txtFind));
     // The user goes on typing: the keyboard stays in the field.
@@ -326,7 +326,7 @@ void TestFind::findTurnsToPageAndMarks()
     verifyPageShown(0);
     QTest::keyClick(bar->txtFind, Qt::Key_Backspace);
     verifyPageShown(pageOf(target));
-    QCOMPARE(fonts->currentLabel(), target);
+    QCOMPARE(FontPages::instance().currentLabel(), target);
 }
 
 void TestFind::typedQueries_data()
@@ -352,7 +352,7 @@ void TestFind::typedQueries()
     QCOMPARE(bar->txtFind->text(), typed);
     const int target = indexOf(family);
     QVERIFY(target >= 0);
-    QCOMPARE(frmFonts::instance()->currentLabel(), target);
+    QCOMPARE(FontPages::instance().currentLabel(), target);
     verifyPageShown(pageOf(target));
 }
 
@@ -366,25 +366,25 @@ void TestFind::nextPreviousAndWrapping()
     const int second = std::max(indexOf(kCafeNova), indexOf(kCafeRoyal));
     FindBar *bar = openBar();
     typeText(bar->txtFind, QStringLiteral("caf"));
-    QCOMPARE(fonts->currentLabel(), first);
+    QCOMPARE(FontPages::instance().currentLabel(), first);
 
     QTest::mouseClick(bar->cmdFindNext, Qt::LeftButton);
-    QCOMPARE(fonts->currentLabel(), second);
+    QCOMPARE(FontPages::instance().currentLabel(), second);
     verifyPageShown(pageOf(second));
     QVERIFY(bar->lblFindNote->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), bar->txtFind); // a click on a button leaves it there
 
     QTest::keyClick(bar->txtFind, Qt::Key_F3);
-    QCOMPARE(fonts->currentLabel(), first);
+    QCOMPARE(FontPages::instance().currentLabel(), first);
     QCOMPARE(bar->lblFindNote->text(), QStringLiteral("Wrapped to the first font"));
     verifyPageShown(pageOf(first));
 
     QTest::keyClick(bar->txtFind, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(fonts->currentLabel(), second);
+    QCOMPARE(FontPages::instance().currentLabel(), second);
     QCOMPARE(bar->lblFindNote->text(), QStringLiteral("Wrapped to the last font"));
 
     QTest::mouseClick(bar->cmdFindPrevious, Qt::LeftButton);
-    QCOMPARE(fonts->currentLabel(), first);
+    QCOMPARE(FontPages::instance().currentLabel(), first);
     QVERIFY(bar->lblFindNote->text().isEmpty());
 
     // F3 and Shift+F3 from the font window, the bar closed: it opens and goes on with its text.
@@ -394,29 +394,28 @@ void TestFind::nextPreviousAndWrapping()
     QTRY_VERIFY(fonts->hasFocus());
     QTest::keyClick(fonts, Qt::Key_F3);
     QVERIFY(bar->isOpen());
-    QCOMPARE(fonts->currentLabel(), second);
+    QCOMPARE(FontPages::instance().currentLabel(), second);
     verifyPageShown(pageOf(second));
     QTest::keyClick(main->cmdPage(0), Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(fonts->currentLabel(), first);
+    QCOMPARE(FontPages::instance().currentLabel(), first);
 }
 
 void TestFind::noMatchChangesNothing()
 {
-    frmFonts *fonts = frmFonts::instance();
     relayout(735, 735);
     FindBar *bar = openBar();
     typeText(bar->txtFind, QStringLiteral("plain 12"));
     const int found = indexOf(QStringLiteral("Plain 12"));
-    QCOMPARE(fonts->currentLabel(), found);
+    QCOMPARE(FontPages::instance().currentLabel(), found);
     const QList<int> shown = shownLabels();
 
     typeText(bar->txtFind, QStringLiteral("x"));
     QCOMPARE(bar->lblFindNote->text(), QStringLiteral("No font named like \u201Cplain 12x\u201D"));
     QVERIFY(isErrorTinted(bar->txtFind));
-    QCOMPARE(fonts->currentLabel(), found);
+    QCOMPARE(FontPages::instance().currentLabel(), found);
     QCOMPARE(shownLabels(), shown);
     QTest::keyClick(bar->txtFind, Qt::Key_F3);
-    QCOMPARE(fonts->currentLabel(), found);
+    QCOMPARE(FontPages::instance().currentLabel(), found);
     QCOMPARE(shownLabels(), shown);
     QCOMPARE(bar->lblFindNote->text(), QStringLiteral("No font named like \u201Cplain 12x\u201D"));
 
@@ -428,7 +427,7 @@ void TestFind::noMatchChangesNothing()
     QTest::keyClick(bar->txtFind, Qt::Key_Delete);
     QVERIFY(bar->txtFind->text().isEmpty());
     QVERIFY(!isErrorTinted(bar->txtFind));
-    QCOMPARE(fonts->currentLabel(), found);
+    QCOMPARE(FontPages::instance().currentLabel(), found);
 }
 
 void TestFind::printableScrollsLabelIntoView()
@@ -438,35 +437,34 @@ void TestFind::printableScrollsLabelIntoView()
     PrintableDisplay();
     // On screen means inside the frame's inner area.
     const auto onScreen = [&](int label) {
-        const QRect r = fonts->labelRectPx(label).translated(fonts->mapTo(main->mdiArea, QPoint(0, 0)));
-        return main->mdiArea->rect().contains(r);
+        const QRect r = fonts->labelRectPx(label).translated(fonts->mapTo(child<QMdiArea>(main, "mdiArea"), QPoint(0, 0)));
+        return child<QMdiArea>(main, "mdiArea")->rect().contains(r);
     };
     int low = viewState.PageFirstLabel[0];
     for (int i = low; i <= viewState.PageLastLabel[0]; ++i) {
-        if (fonts->lblFont(i).Top > fonts->lblFont(low).Top)
+        if (FontPages::instance().lblFont(i).Top > FontPages::instance().lblFont(low).Top)
             low = i;
     }
     QVERIFY2(!onScreen(low), "the lowest label of the sheet starts out of view");
 
     FindBar *bar = openBar();
-    typeText(bar->txtFind, main->lstFonts->List(low));
-    QCOMPARE(fonts->currentLabel(), low);
-    QVERIFY(main->VScroll1->value() > 0);
-    QCOMPARE(fonts->topTwips(), -float(main->VScroll1->value()));
+    typeText(bar->txtFind, child<SortedListBox>(main, "lstFonts")->List(low));
+    QCOMPARE(FontPages::instance().currentLabel(), low);
+    QVERIFY(child<QScrollBar>(main, "VScroll1")->value() > 0);
+    QCOMPARE(fonts->topTwips(), -float(child<QScrollBar>(main, "VScroll1")->value()));
     QVERIFY(onScreen(low));
     QCOMPARE(QApplication::focusWidget(), bar->txtFind);
 
     // And back up to the top of the sheet.
     bar->txtFind->selectAll();
-    typeText(bar->txtFind, main->lstFonts->List(0));
-    QCOMPARE(fonts->currentLabel(), 0);
+    typeText(bar->txtFind, child<SortedListBox>(main, "lstFonts")->List(0));
+    QCOMPARE(FontPages::instance().currentLabel(), 0);
     QVERIFY(onScreen(0));
-    QCOMPARE(main->VScroll1->value(), 0);
+    QCOMPARE(child<QScrollBar>(main, "VScroll1")->value(), 0);
 }
 
 void TestFind::enterSamplesFoundFont()
 {
-    frmFonts *fonts = frmFonts::instance();
     relayout(735, 735);
     FindBar *bar = openBar();
     typeText(bar->txtFind, QStringLiteral("nothing like it"));
@@ -475,7 +473,7 @@ void TestFind::enterSamplesFoundFont()
 
     bar->txtFind->selectAll();
     typeText(bar->txtFind, QStringLiteral("royal"));
-    QCOMPARE(fonts->currentLabel(), indexOf(kCafeRoyal));
+    QCOMPARE(FontPages::instance().currentLabel(), indexOf(kCafeRoyal));
     QTest::keyClick(bar->txtFind, Qt::Key_Return);
     frmSample *sample = frmSample::instance();
     QVERIFY(sample);
@@ -485,26 +483,25 @@ void TestFind::enterSamplesFoundFont()
 
 void TestFind::sampleTextOnLabels()
 {
-    frmFonts *fonts = frmFonts::instance();
     relayout(735, 735);
     frmSample *sample = frmSample::load();
     sample->setSampleText(viewState.SampleTarget, QStringLiteral("Gothic"));
     cmdSampleAll_Click();
     QVERIFY(viewState.SampleAllActive);
-    QCOMPARE(fonts->lblFont(indexOf(kCafeNova)).Caption, QStringLiteral("Gothic"));
+    QCOMPARE(FontPages::instance().lblFont(indexOf(kCafeNova)).Caption, QStringLiteral("Gothic"));
 
     // The families are found by name; the text every label shows finds only the family named so.
     frmMain::instance()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frmMain::instance()));
     FindBar *bar = openBar();
     typeText(bar->txtFind, QStringLiteral("nova"));
-    QCOMPARE(fonts->currentLabel(), indexOf(kCafeNova));
+    QCOMPARE(FontPages::instance().currentLabel(), indexOf(kCafeNova));
     verifyPageShown(pageOf(indexOf(kCafeNova)));
     bar->txtFind->selectAll();
     typeText(bar->txtFind, QStringLiteral("gothic"));
-    QCOMPARE(fonts->currentLabel(), indexOf(kWideGothic));
+    QCOMPARE(FontPages::instance().currentLabel(), indexOf(kWideGothic));
     QTest::keyClick(bar->txtFind, Qt::Key_F3);
-    QCOMPARE(fonts->currentLabel(), indexOf(kWideGothic));
+    QCOMPARE(FontPages::instance().currentLabel(), indexOf(kWideGothic));
     QCOMPARE(bar->lblFindNote->text(), QStringLiteral("Wrapped to the first font"));
 }
 
@@ -540,13 +537,13 @@ void TestFind::placeOnStripOrBox()
     relayout(735, 735); // more page buttons than a strip can hold
     main->setWindowState(Qt::WindowNoState);
     main->resize(1900, 600);
-    QTRY_COMPARE(main->picTools->width(), 1900);
+    QTRY_COMPARE(child<QWidget>(main, "picTools")->width(), 1900);
     FindBar *bar = openBar();
     QVERIFY(bar->inStrip());
     QVERIFY(bar->isVisible());
-    QCOMPARE(bar->geometry().right(), main->picTools->width() - 1);
-    QCOMPARE(bar->height(), main->picTools->height());
-    QVERIFY(bar->x() > main->lblFontNum->geometry().right());
+    QCOMPARE(bar->geometry().right(), child<QWidget>(main, "picTools")->width() - 1);
+    QCOMPARE(bar->height(), child<QWidget>(main, "picTools")->height());
+    QVERIFY(bar->x() > child<QLabel>(main, "lblFontNum")->geometry().right());
     // Every control of the bar can be seen in the strip.
     for (QWidget *w : std::initializer_list<QWidget *> {bar->txtFind, bar->cmdFindNext, bar->cmdFindPrevious,
                                                         bar->cmdFindClose})
@@ -554,18 +551,18 @@ void TestFind::placeOnStripOrBox()
 
     // Narrower, the bar still beside the centred count caption, but the page buttons do not fit
     // beside it: the row's arrows stand left of the bar, and the last button comes into view there.
-    const int narrow = 2 * (bar->width() + main->lblFontNum->width() / 2 + 8);
+    const int narrow = 2 * (bar->width() + child<QLabel>(main, "lblFontNum")->width() / 2 + 8);
     const int buttonsRight = main->cmdPage(viewState.LastPage)->geometry().right();
     QVERIFY(buttonsRight > narrow - bar->width());
     main->resize(narrow, 600);
-    QTRY_COMPARE(main->picTools->width(), narrow);
+    QTRY_COMPARE(child<QWidget>(main, "picTools")->width(), narrow);
     QVERIFY(bar->inStrip());
     QCOMPARE(bar->geometry().right(), narrow - 1);
-    QVERIFY(main->cmdPagesOn->isVisible());
-    QVERIFY(main->cmdPagesOn->geometry().right() < bar->x());
+    QVERIFY(child<QToolButton>(main, "cmdPagesOn")->isVisible());
+    QVERIFY(child<QToolButton>(main, "cmdPagesOn")->geometry().right() < bar->x());
     ShowPage(viewState.LastPage + 1);
     const GraphicalButton *last = main->cmdPage(viewState.LastPage);
-    QVERIFY(last->mapTo(main->picTools, QPoint(last->width(), 0)).x() <= main->cmdPagesBack->x());
+    QVERIFY(last->mapTo(child<QWidget>(main, "picTools"), QPoint(last->width(), 0)).x() <= child<QToolButton>(main, "cmdPagesBack")->x());
 
     // Too narrow beside the count caption: a box of its own, with the text kept.
     typeText(bar->txtFind, QStringLiteral("gothic"));
@@ -574,16 +571,16 @@ void TestFind::placeOnStripOrBox()
     QVERIFY(!bar->inStrip());
     QCOMPARE(bar->window(), bar->box());
     QCOMPARE(bar->txtFind->text(), QStringLiteral("gothic"));
-    QCOMPARE(bar->stripRoomRight(), main->picTools->width());
+    QCOMPARE(bar->stripRoomRight(), child<QWidget>(main, "picTools")->width());
     QTest::keyClick(bar->txtFind, Qt::Key_F3);
-    QCOMPARE(frmFonts::instance()->currentLabel(), indexOf(kWideGothic));
+    QCOMPARE(FontPages::instance().currentLabel(), indexOf(kWideGothic));
     QCOMPARE(bar->lblFindNote->text(), QStringLiteral("Wrapped to the first font"));
     QTest::keyClick(bar->txtFind, Qt::Key_Escape);
     QVERIFY(!bar->box()->isVisible());
 
     // Wide again: back on the strip.
     main->resize(1900, 600);
-    QTRY_COMPARE(main->picTools->width(), 1900);
+    QTRY_COMPARE(child<QWidget>(main, "picTools")->width(), 1900);
     openBar();
     QVERIFY(bar->inStrip());
     QVERIFY(!bar->box()->isVisible());
@@ -629,7 +626,7 @@ void TestFind::matchDrawnFirst()
 
     const int made = engine.renderCount();
     typeText(bar->txtFind, QStringLiteral("wide"));
-    QCOMPARE(fonts->currentLabel(), target);
+    QCOMPARE(FontPages::instance().currentLabel(), target);
     fonts->repaint();
     QCOMPARE(engine.renderCount(), made + 1);
     const int onPage = int(shownLabels().size());
@@ -666,14 +663,14 @@ void TestFind::nextMatchesMadeAhead()
     engine.clearCaches();
     typeText(bar->txtFind, QStringLiteral("plain 0"));
     const int found = indexOf(QStringLiteral("Plain 01"));
-    QCOMPARE(fonts->currentLabel(), found);
+    QCOMPARE(FontPages::instance().currentLabel(), found);
     // Shift+F3 goes round to "Plain 09", further than the pages made around the one on view.
     const int previous = indexOf(QStringLiteral("Plain 09"));
     QVERIFY(pageOf(previous) - pageOf(found) > 5);
     QTest::qWait(50);
     engine.waitForPreparedInk();
     QTest::keyClick(bar->txtFind, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(fonts->currentLabel(), previous);
+    QCOMPARE(FontPages::instance().currentLabel(), previous);
     // Nothing else is made meanwhile: what the paint makes is counted alone.
     fonts->cancelInkAhead();
     engine.waitForPreparedInk();

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 class TestFirstLayout : public QObject {
     Q_OBJECT
@@ -64,7 +64,7 @@ void TestFirstLayout::laidOutWhenShownAtAnySize()
     // Page 1 is there with the first picture of the frame, not after a wait for another size.
     QVERIFY(f->firstLayoutDone());
     QVERIFY(f->windowState() & Qt::WindowMaximized);
-    QCOMPARE(frmFonts::instance()->size(), f->mdiArea->size());
+    QCOMPARE(frmFonts::instance()->size(), child<QMdiArea>(f, "mdiArea")->size());
     QVERIFY(viewState.LastPage >= 1);
 }
 
@@ -86,25 +86,25 @@ void TestFirstLayout::laidOutOnceMoreForTheWindowManager()
     const QSize first = frmFonts::instance()->size();
     const int firstPages = viewState.LastPage;
     if (userActedFirst)
-        QTest::mouseClick(f->mdiArea->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(child<QMdiArea>(f, "mdiArea")->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
 
     // The window manager gives the still maximized frame a larger size.
     f->setMaximumSize(limitBelowWorkArea(f, 100));
-    QTRY_VERIFY(f->mdiArea->size() != first);
+    QTRY_VERIFY(child<QMdiArea>(f, "mdiArea")->size() != first);
     QTest::qWait(100);
     if (userActedFirst) {
         QCOMPARE(frmFonts::instance()->size(), first);
         QCOMPARE(viewState.LastPage, firstPages);
         return;
     }
-    QCOMPARE(frmFonts::instance()->size(), f->mdiArea->size());
+    QCOMPARE(frmFonts::instance()->size(), child<QMdiArea>(f, "mdiArea")->size());
     QVERIFY(viewState.LastPage < firstPages); // more columns a page
     QCOMPARE(viewState.PageFirstLabel.at(0), 0);
 
     // Only once: a second size is not followed.
     const QSize second = frmFonts::instance()->size();
     f->setMaximumSize(limitBelowWorkArea(f, 200));
-    QTRY_VERIFY(f->mdiArea->size() != second);
+    QTRY_VERIFY(child<QMdiArea>(f, "mdiArea")->size() != second);
     QTest::qWait(100);
     QCOMPARE(frmFonts::instance()->size(), second);
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "FontSet.h"
-#include "fonts/FontCatalogue.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontCatalogue.h"
+#include "engine/FontEngine.h"
 
 namespace {
 

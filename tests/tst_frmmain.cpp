@@ -16,7 +16,7 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 class TestFrmMain : public QObject {
     Q_OBJECT
@@ -60,35 +60,35 @@ void TestFrmMain::startState()
     QCOMPARE(viewState.LabelTopMargin, 360.0F);
     QCOMPARE(viewState.LabelFontSize, 12.0F);
     QCOMPARE(viewState.SampleFontSize, 12.0F);
-    QVERIFY(!f->mnuFilePrint->isEnabled());
-    QVERIFY(!f->mnuViewNormal->isEnabled());
-    QVERIFY(f->mnuViewPrintable->isEnabled());
-    QVERIFY(f->mnuEditReset->isEnabled());
-    QCOMPARE(f->mnuFilePrint->shortcut(), QKeySequence("Ctrl+P"));
-    QCOMPARE(f->mnuEditReset->shortcut(), QKeySequence("Ctrl+R"));
+    QVERIFY(!child<QAction>(f, "mnuFilePrint")->isEnabled());
+    QVERIFY(!child<QAction>(f, "mnuViewNormal")->isEnabled());
+    QVERIFY(child<QAction>(f, "mnuViewPrintable")->isEnabled());
+    QVERIFY(child<QAction>(f, "mnuEditReset")->isEnabled());
+    QCOMPARE(child<QAction>(f, "mnuFilePrint")->shortcut(), QKeySequence("Ctrl+P"));
+    QCOMPARE(child<QAction>(f, "mnuEditReset")->shortcut(), QKeySequence("Ctrl+R"));
     QVERIFY(frmFonts::instance());
-    QCOMPARE(f->lstFonts->items(), FontSet::families(FontSet::installedFolder()));
+    QCOMPARE(child<SortedListBox>(f, "lstFonts")->items(), FontSet::families(FontSet::installedFolder()));
 
     const QStringList captions {"&File", "&Edit", "&View", "&Help", "&About"};
     QStringList seen;
-    for (QMenu *m : {f->mnuFile, f->mnuEdit, f->mnuView, f->mnuHelp, f->mnuAbout})
+    for (QMenu *m : {child<QMenu>(f, "mnuFile"), child<QMenu>(f, "mnuEdit"), child<QMenu>(f, "mnuView"), child<QMenu>(f, "mnuHelp"), child<QMenu>(f, "mnuAbout")})
         seen << m->title();
     QCOMPARE(seen, captions);
-    QCOMPARE(f->mnuAboutUs->text(), QString("About Quillfeld"));
-    QCOMPARE(f->mnuMoreProducts->text(), QString("&View Our Other Products"));
+    QCOMPARE(child<QAction>(f, "mnuAboutUs")->text(), QString("About Quillfeld"));
+    QCOMPARE(child<QAction>(f, "mnuMoreProducts")->text(), QString("&View Our Other Products"));
 
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
-    QVERIFY(!f->picRight->isVisible());
-    QVERIFY(!f->lstFonts->isVisible());
-    QCOMPARE(f->VScroll1->minimum(), 0);
-    QCOMPARE(f->VScroll1->maximum(), 32767);
-    QCOMPARE(f->VScroll1->singleStep(), 1);
-    QCOMPARE(f->VScroll1->pageStep(), 1);
+    QVERIFY(!child<QWidget>(f, "picRight")->isVisible());
+    QVERIFY(!child<SortedListBox>(f, "lstFonts")->isVisible());
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->minimum(), 0);
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->maximum(), 32767);
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->singleStep(), 1);
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->pageStep(), 1);
     QCOMPARE(f->cmdPage(0)->text(), QString("1"));
     QCOMPARE(Twips::geometry(f->cmdPage(0)), QRectF(60, 300, 315, 255));
-    QCOMPARE(f->picTools->height(), Twips::toPxY(615));
-    QCOMPARE(f->lblViewPage->text(), QString("Choose Page to View Below"));
+    QCOMPARE(child<QWidget>(f, "picTools")->height(), Twips::toPxY(615));
+    QCOMPARE(child<QLabel>(f, "lblViewPage")->text(), QString("Choose Page to View Below"));
 }
 
 void TestFrmMain::disabledPrintShortcutDoesNothing()
@@ -96,8 +96,8 @@ void TestFrmMain::disabledPrintShortcutDoesNothing()
     frmMain *f = frmMain::load();
     f->show();
     QVERIFY(QTest::qWaitForWindowActive(f));
-    QSignalSpy print(f->mnuFilePrint, &QAction::triggered);
-    QSignalSpy reset(f->mnuEditReset, &QAction::triggered);
+    QSignalSpy print(child<QAction>(f, "mnuFilePrint"), &QAction::triggered);
+    QSignalSpy reset(child<QAction>(f, "mnuEditReset"), &QAction::triggered);
     QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(print.size(), 0);
     QTest::keyClick(f, Qt::Key_R, Qt::ControlModifier);
@@ -112,24 +112,24 @@ void TestFrmMain::resizeRules()
     f->showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QVERIFY(!f->firstLayoutDone());
-    QCOMPARE(f->VScroll1->height(), f->mdiArea->height());
+    QCOMPARE(child<QScrollBar>(f, "VScroll1")->height(), child<QMdiArea>(f, "mdiArea")->height());
 
     f->resize(640, 480);
-    QTRY_COMPARE(f->VScroll1->height(), f->mdiArea->height());
+    QTRY_COMPARE(child<QScrollBar>(f, "VScroll1")->height(), child<QMdiArea>(f, "mdiArea")->height());
     QVERIFY(!f->firstLayoutDone());
 
     f->setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(f->firstLayoutDone());
-    const QSize maxInner = f->mdiArea->size();
+    const QSize maxInner = child<QMdiArea>(f, "mdiArea")->size();
     QCOMPARE(frmFonts::instance()->size(), maxInner);
 
     // Later sizes never lay out again nor resize frmFonts; only the scroll bar follows.
     f->setWindowState(Qt::WindowNoState);
     f->resize(500, 400);
-    QTRY_COMPARE(f->VScroll1->height(), f->mdiArea->height());
+    QTRY_COMPARE(child<QScrollBar>(f, "VScroll1")->height(), child<QMdiArea>(f, "mdiArea")->height());
     QCOMPARE(frmFonts::instance()->size(), maxInner);
     f->setWindowState(Qt::WindowMaximized);
-    QTRY_COMPARE(f->VScroll1->height(), f->mdiArea->height());
+    QTRY_COMPARE(child<QScrollBar>(f, "VScroll1")->height(), child<QMdiArea>(f, "mdiArea")->height());
     QCOMPARE(frmFonts::instance()->size(), maxInner);
 }
 

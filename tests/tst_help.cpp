@@ -18,7 +18,7 @@
 #include "shell/Forms.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 

@@ -22,9 +22,10 @@
 #include "FifoWatch.h"
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FaceSession.h"
-#include "fonts/FontCatalogue.h"
-#include "fonts/FontEngine.h"
+#include "engine/FaceSession.h"
+#include "engine/FontCatalogue.h"
+#include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
@@ -32,7 +33,7 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const QString kFallback = QStringLiteral("DejaVu Sans");
 
 constexpr qsizetype kInkBound = 4 * 1024 * 1024;
 
-SortedListBox *lstFonts() { return frmMain::load()->lstFonts; }
+SortedListBox *lstFonts() { return child<SortedListBox>(frmMain::load(), "lstFonts"); }
 int labelOf(const QString &face) { return int(lstFonts()->items().indexOf(face)); }
 
 void showPageOf(int label)
@@ -190,7 +191,7 @@ void TestHostile::namesAreText()
     QVERIFY2(i >= 0, qPrintable(lstFonts()->items().join(u'|')));
     frmFonts *fonts = frmFonts::instance();
     showPageOf(i);
-    QVERIFY(fonts->lblFont(i).Visible);
+    QVERIFY(FontPages::instance().lblFont(i).Visible);
     QVERIFY(!fonts->grab().isNull());
 
     const QRect r = fonts->labelRectPx(i);
@@ -234,12 +235,12 @@ void TestHostile::namesAreText()
     QVERIFY(!tip->grab().isNull());
     QCOMPARE(shownText(tip), name);
     QToolTip::hideText();
-    QVERIFY(f->cmbFonts->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
-    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+    QVERIFY(child<QComboBox>(f, "cmbFonts")->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
+    QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
     QVERIFY(!f->grab().isNull());
     QCOMPARE(shownText(f->lblFontName(1)), name);
     QCOMPARE(accessibleName(f), QStringLiteral("Sampling ") + name);
-    QCOMPARE(f->cmbFonts->currentText(), name);
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), name);
 
     QCoreApplication::processEvents();
     QVERIFY2(!fifo.opened(), "a name was read as markup and its image opened");
@@ -263,14 +264,14 @@ void TestHostile::oddMetricsGiveUsableLabels()
     const int i = labelOf(name);
     QVERIFY2(i >= 0, qPrintable(name));
     frmFonts *fonts = frmFonts::instance();
-    for (int j = 0; j <= fonts->lblFontUBound(); ++j) {
-        const FontLabel &l = fonts->lblFont(j);
+    for (int j = 0; j <= FontPages::instance().lblFontUBound(); ++j) {
+        const FontLabel &l = FontPages::instance().lblFont(j);
         QVERIFY2(l.Width >= 15 && l.Height >= 15, qPrintable(QStringLiteral("label %1: %2 x %3").arg(j).arg(l.Width).arg(l.Height)));
         QVERIFY2(l.Top >= viewState.LabelTopMargin && l.Top < fonts->innerHeight(),
                  qPrintable(QStringLiteral("label %1 at top %2").arg(j).arg(l.Top)));
     }
     if (name == kUpside)
-        QCOMPARE(fonts->lblFont(i).Height, fonts->lblFont(labelOf(kFallback)).Height);
+        QCOMPARE(FontPages::instance().lblFont(i).Height, FontPages::instance().lblFont(labelOf(kFallback)).Height);
 
     showPageOf(i);
     QVERIFY(!fonts->grab().isNull());
@@ -287,7 +288,7 @@ void TestHostile::oddMetricsGiveUsableLabels()
 // 11 characters of 65,535 units at 16 units per em and 16 pixels: 65,535 pixels each.
 void TestHostile::hugeAdvancesMeasuredExactly()
 {
-    const FontLabel &l = frmFonts::instance()->lblFont(labelOf(kHuge));
+    const FontLabel &l = FontPages::instance().lblFont(labelOf(kHuge));
     QCOMPARE(l.Caption, kHuge);
     QCOMPARE(l.Width, float(11.0 * 65535 * 15));
 }

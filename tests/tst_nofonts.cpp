@@ -8,14 +8,15 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modFonts.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 class TestNoFonts : public QObject {
     Q_OBJECT
@@ -39,33 +40,33 @@ void TestNoFonts::startsWithOneEmptyPage()
     QVERIFY(QTest::qWaitForWindowExposed(main));
     QTRY_VERIFY(main->firstLayoutDone());
     frmFonts *fonts = frmFonts::instance();
-    QCOMPARE(main->lstFonts->ListCount(), 0);
+    QCOMPARE(child<SortedListBox>(main, "lstFonts")->ListCount(), 0);
     QCOMPARE(viewState.FontTotal, 0);
     QCOMPARE(viewState.LastPage, 0);
     QVERIFY(viewState.LabelCaptions.isEmpty());
-    QCOMPARE(fonts->lblFontUBound(), 0);
-    QVERIFY(fonts->visibleLabels().empty());
+    QCOMPARE(FontPages::instance().lblFontUBound(), 0);
+    QVERIFY(FontPages::instance().visibleLabels().empty());
     QCOMPARE(main->cmdPageUBound(), 0);
     QVERIFY(main->cmdPage(0)->isVisible());
     QCOMPARE(main->cmdPage(0)->text(), QStringLiteral("1"));
     QCOMPARE(main->cmdPage(0)->backColor(), Colors::cyan());
-    QCOMPARE(main->lblFontNum->text(),
+    QCOMPARE(child<QLabel>(main, "lblFontNum")->text(),
              QStringLiteral("There are 1 pages containing %1 installed fonts.")
                  .arg(FontEngine::instance().screenFontCount()));
-    QVERIFY(main->lblFontNum->isVisible());
+    QVERIFY(child<QLabel>(main, "lblFontNum")->isVisible());
 
     QTest::mouseClick(main->cmdPage(0), Qt::LeftButton);
-    QVERIFY(fonts->visibleLabels().empty());
+    QVERIFY(FontPages::instance().visibleLabels().empty());
     QCOMPARE(QAccessible::queryAccessibleInterface(fonts)->childCount(), 0);
     QVERIFY(!fonts->grab().isNull());
 
     // Rebuilding in either display gives the same empty page.
-    for (QAction *command : {main->mnuViewPrintable, main->mnuEditReset, main->mnuViewNormal}) {
+    for (QAction *command : {child<QAction>(main, "mnuViewPrintable"), child<QAction>(main, "mnuEditReset"), child<QAction>(main, "mnuViewNormal")}) {
         command->trigger();
         QCOMPARE(viewState.LastPage, 0);
         QCOMPARE(main->cmdPageUBound(), 0);
-        QCOMPARE(fonts->lblFontUBound(), 0);
-        QVERIFY(fonts->visibleLabels().empty());
+        QCOMPARE(FontPages::instance().lblFontUBound(), 0);
+        QVERIFY(FontPages::instance().visibleLabels().empty());
         QVERIFY(fonts->isShown());
     }
     resetProgramState();

@@ -14,8 +14,9 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
 #include "fonts/LabelLayout.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
@@ -26,7 +27,7 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ double pixelSize(float points)
 // What rebuilding does before a new layout: every label and page button but element 0 goes.
 void unloadFontLabels()
 {
-    frmFonts *fonts = frmFonts::instance();
     for (int i = 1; i < viewState.FontTotal; ++i)
-        fonts->unloadLabel(i);
+        FontPages::instance().unloadLabel(i);
     frmMain *main = frmMain::instance();
     for (int i = main->cmdPageUBound(); i >= 1; --i)
         main->unloadPageButton(i);
@@ -51,7 +51,7 @@ void relayout(float width, float height, const QStringList &extraNames = {})
 {
     unloadFontLabels();
     for (const QString &n : extraNames)
-        frmMain::instance()->lstFonts->AddItem(n);
+        addFamily(n);
     frmFonts::instance()->setSizeTwips(width, height);
     LayoutFontLabels();
     ShowPage(1);
@@ -126,21 +126,21 @@ void TestPages::firstLayout()
 {
     frmMain *main = frmMain::instance();
     frmFonts *fonts = frmFonts::instance();
-    const QStringList names = main->lstFonts->items();
+    const QStringList names = child<SortedListBox>(main, "lstFonts")->items();
     // The catalogue: every family the engine reports, sorted without regard to case, stable.
     QStringList reported = FontEngine::instance().familyNames();
     std::stable_sort(reported.begin(), reported.end(), SortedListBox::lessNoCase);
     QCOMPARE(names, reported);
     QCOMPARE(names.join(u',').toLower(), QStringLiteral("beta,beta,broken face,dejavu sans,gamma,symbolic"));
-    QCOMPARE(fonts->size(), main->mdiArea->size());
+    QCOMPARE(fonts->size(), child<QMdiArea>(main, "mdiArea")->size());
     QCOMPARE(viewState.FontTotal, int(names.size()));
-    QCOMPARE(fonts->lblFontUBound(), viewState.FontTotal - 1);
+    QCOMPARE(FontPages::instance().lblFontUBound(), viewState.FontTotal - 1);
     QCOMPARE(viewState.LabelCaptions, names);
 
     // Sizes measured in one batch equal those of each label on its own.
     std::vector<float> widths, heights;
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+        const FontLabel &l = FontPages::instance().lblFont(i);
         QCOMPARE(l.Caption, names[i]);
         QCOMPARE(l.FontName, names[i]);
         QCOMPARE(l.FontSize, 12.0F);
@@ -155,11 +155,11 @@ void TestPages::firstLayout()
 
     LabelLayout::Input in {fonts->innerWidth(), fonts->innerHeight(), 360, 360, widest, heights};
     const LabelLayout::Result expected = LabelLayout::layout(in);
-    QCOMPARE(fonts->lblFont(0).Left, 360.0F);
-    QCOMPARE(fonts->lblFont(0).Top, 360.0F);
+    QCOMPARE(FontPages::instance().lblFont(0).Left, 360.0F);
+    QCOMPARE(FontPages::instance().lblFont(0).Top, 360.0F);
     for (int j = 1; j < viewState.FontTotal; ++j) {
-        QCOMPARE(fonts->lblFont(j).Left, float(expected.places[std::size_t(j)].left));
-        QCOMPARE(fonts->lblFont(j).Top, float(expected.places[std::size_t(j)].top));
+        QCOMPARE(FontPages::instance().lblFont(j).Left, float(expected.places[std::size_t(j)].left));
+        QCOMPARE(FontPages::instance().lblFont(j).Top, float(expected.places[std::size_t(j)].top));
     }
     QCOMPARE(viewState.PageFirstLabel, expected.pageFirstLabel);
     QCOMPARE(viewState.PageLastLabel, expected.pageLastLabel);
@@ -167,12 +167,12 @@ void TestPages::firstLayout()
     // Page 1 is shown, with its button marked and the captions on the strip.
     QCOMPARE(shownLabels(), indexRange(0, viewState.PageLastLabel[0]));
     QCOMPARE(main->cmdPage(0)->backColor(), Colors::cyan());
-    QVERIFY(main->lblViewPage->isVisible());
-    QVERIFY(main->lblFontNum->isVisible());
-    QCOMPARE(main->lblFontNum->text(), countCaption(viewState.LastPage + 1));
-    QCOMPARE(main->lblFontNum->width(), main->lblFontNum->sizeHint().width());
-    const int centre = main->picTools->width() / 2;
-    QVERIFY(qAbs(main->lblFontNum->geometry().center().x() - centre) <= 1);
+    QVERIFY(child<QLabel>(main, "lblViewPage")->isVisible());
+    QVERIFY(child<QLabel>(main, "lblFontNum")->isVisible());
+    QCOMPARE(child<QLabel>(main, "lblFontNum")->text(), countCaption(viewState.LastPage + 1));
+    QCOMPARE(child<QLabel>(main, "lblFontNum")->width(), child<QLabel>(main, "lblFontNum")->sizeHint().width());
+    const int centre = child<QWidget>(main, "picTools")->width() / 2;
+    QVERIFY(qAbs(child<QLabel>(main, "lblFontNum")->geometry().center().x() - centre) <= 1);
 }
 
 void TestPages::pageButtons_data()
@@ -194,11 +194,11 @@ void TestPages::pageButtons()
     } else {
         // Too narrow for a column, and room for two labels of the set's one height: two labels a
         // page, eight labels.
-        const float h = frmFonts::instance()->labelHeight(0);
+        const float h = FontPages::instance().labelHeight(0);
         const float twoLabels = 15 * std::ceil((std::nearbyint(360 + h) + 360) / 15);
         QStringList extra;
-        for (int i = main->lstFonts->ListCount(); i < 2 * pages; ++i)
-            extra << main->lstFonts->List(0); // a name reported twice gets a label of its own
+        for (int i = child<SortedListBox>(main, "lstFonts")->ListCount(); i < 2 * pages; ++i)
+            extra << child<SortedListBox>(main, "lstFonts")->List(0); // a name reported twice gets a label of its own
         relayout(735, twoLabels, extra);
     }
 
@@ -211,7 +211,7 @@ void TestPages::pageButtons()
         QVERIFY(b->isVisible());
         QCOMPARE(b->backColor(), i == 0 ? Colors::cyan() : Colors::lightGrey());
     }
-    QCOMPARE(main->lblFontNum->text(), countCaption(pages));
+    QCOMPARE(child<QLabel>(main, "lblFontNum")->text(), countCaption(pages));
 }
 
 void TestPages::showPage()
@@ -219,12 +219,12 @@ void TestPages::showPage()
     frmMain *main = frmMain::instance();
     frmFonts *fonts = frmFonts::instance();
     QStringList extra;
-    for (int i = main->lstFonts->ListCount(); i < 7; ++i)
-        extra << main->lstFonts->List(i % 3);
+    for (int i = child<SortedListBox>(main, "lstFonts")->ListCount(); i < 7; ++i)
+        extra << child<SortedListBox>(main, "lstFonts")->List(i % 3);
     relayout(735, 735, extra); // one label a page
     QCOMPARE(viewState.LastPage, 6);
     // A label showing other text is still named by its font in the tool tip.
-    fonts->setLabelCaption(2, QStringLiteral("Sample text"));
+    FontPages::instance().setLabelCaption(2, QStringLiteral("Sample text"));
 
     for (const int page : {3, 5, 1, 5, 5, 7}) {
         ShowPage(page);
@@ -232,46 +232,46 @@ void TestPages::showPage()
         const int last = viewState.PageLastLabel[std::size_t(page - 1)];
         QCOMPARE(shownLabels(), indexRange(first, last));
         for (int i = first; i <= last; ++i)
-            QCOMPARE(fonts->lblFont(i).ToolTipText,
-                     fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample"));
+            QCOMPARE(FontPages::instance().lblFont(i).ToolTipText,
+                     FontPages::instance().lblFont(i).FontName + QStringLiteral(": Click to Sample"));
         for (int b = 0; b <= main->cmdPageUBound(); ++b)
             QCOMPARE(main->cmdPage(b)->backColor(), b == page - 1 ? Colors::cyan() : Colors::lightGrey());
         // Every shown label is painted, the damaged and the symbol font included.
         const QImage shot = fonts->grab().toImage();
         for (int i = first; i <= last; ++i)
-            QVERIFY2(hasInk(shot, fonts->labelRectPx(i)), qPrintable(fonts->lblFont(i).FontName));
+            QVERIFY2(hasInk(shot, fonts->labelRectPx(i)), qPrintable(FontPages::instance().lblFont(i).FontName));
     }
-    QCOMPARE(fonts->lblFont(2).ToolTipText, main->lstFonts->List(2) + QStringLiteral(": Click to Sample"));
+    QCOMPARE(FontPages::instance().lblFont(2).ToolTipText, child<SortedListBox>(main, "lstFonts")->List(2) + QStringLiteral(": Click to Sample"));
 }
 
 void TestPages::pageRowScrolls()
 {
     frmMain *main = frmMain::instance();
     // Where a button stands on the strip, in pixels.
-    auto left = [main](int i) { return main->cmdPage(i)->mapTo(main->picTools, QPoint(0, 0)).x(); };
+    auto left = [main](int i) { return main->cmdPage(i)->mapTo(child<QWidget>(main, "picTools"), QPoint(0, 0)).x(); };
     auto inView = [&](int i) {
-        return left(i) >= 0 && left(i) + main->cmdPage(i)->width() <= main->cmdPagesBack->x();
+        return left(i) >= 0 && left(i) + main->cmdPage(i)->width() <= child<QToolButton>(main, "cmdPagesBack")->x();
     };
     QStringList extra;
-    for (int i = main->lstFonts->ListCount(); i < 200; ++i)
-        extra << main->lstFonts->List(0);
+    for (int i = child<SortedListBox>(main, "lstFonts")->ListCount(); i < 200; ++i)
+        extra << child<SortedListBox>(main, "lstFonts")->List(0);
     relayout(735, 735, extra); // one label a page: 200 buttons, far wider than the strip
     const int last = viewState.LastPage;
     QCOMPARE(last, 199);
-    QVERIFY(main->cmdPagesBack->isVisible() && main->cmdPagesOn->isVisible());
+    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isVisible() && child<QToolButton>(main, "cmdPagesOn")->isVisible());
     QCOMPARE(left(0), Twips::toPxX(60));
-    QVERIFY(!main->cmdPagesBack->isEnabled());
+    QVERIFY(!child<QToolButton>(main, "cmdPagesBack")->isEnabled());
     QVERIFY(!inView(last));
 
     // The arrow brings the later buttons into view, up to the last one, and no further.
     int clicks = 0;
-    while (main->cmdPagesOn->isEnabled() && clicks < 200) {
-        QTest::mouseClick(main->cmdPagesOn, Qt::LeftButton);
+    while (child<QToolButton>(main, "cmdPagesOn")->isEnabled() && clicks < 200) {
+        QTest::mouseClick(child<QToolButton>(main, "cmdPagesOn"), Qt::LeftButton);
         ++clicks;
     }
     QVERIFY(clicks > 1);
     QVERIFY(inView(last));
-    QVERIFY(main->cmdPagesBack->isEnabled());
+    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isEnabled());
     QTest::mouseClick(main->cmdPage(last), Qt::LeftButton);
     QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[std::size_t(last)], viewState.PageLastLabel[std::size_t(last)]));
     QCOMPARE(main->cmdPage(last)->backColor(), Colors::cyan());
@@ -279,7 +279,7 @@ void TestPages::pageRowScrolls()
     // Showing a page brings its button into view; the wheel moves the row a button a notch.
     ShowPage(1);
     QCOMPARE(left(0), Twips::toPxX(60));
-    QVERIFY(!main->cmdPagesBack->isEnabled());
+    QVERIFY(!child<QToolButton>(main, "cmdPagesBack")->isEnabled());
     // (A wheel turned over a button reaches the row behind it; a sent event does not travel up.)
     QWidget *row = main->cmdPage(1)->parentWidget();
     const QPoint at = main->cmdPage(1)->geometry().center();
@@ -293,7 +293,7 @@ void TestPages::pageRowScrolls()
     // A layout whose buttons fit shows no arrows and starts the row at its margin again.
     relayout(19200, 11000);
     QCOMPARE(viewState.LastPage, 0);
-    QVERIFY(main->cmdPagesBack->isHidden() && main->cmdPagesOn->isHidden());
+    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isHidden() && child<QToolButton>(main, "cmdPagesOn")->isHidden());
     QCOMPARE(left(0), Twips::toPxX(60));
 }
 
@@ -308,7 +308,7 @@ void TestPages::pageClickFocusesFonts()
     QVERIFY(!fonts->hasFocus());
     QTest::mouseClick(main->cmdPage(1), Qt::LeftButton);
     QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
-    QVERIFY(!fonts->lblFont(0).Visible);
+    QVERIFY(!FontPages::instance().lblFont(0).Visible);
     QTRY_VERIFY(fonts->hasFocus());
 }
 
@@ -327,15 +327,15 @@ void TestPages::keyboardCurrentLabel()
     main->activateWindow();
     fonts->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(fonts->hasFocus());
-    QTRY_COMPARE(fonts->currentLabel(), first0); // with the focus, the page's first label is marked
+    QTRY_COMPARE(FontPages::instance().currentLabel(), first0); // with the focus, the page's first label is marked
 
-    QSignalSpy changed(fonts, &frmFonts::currentLabelChanged);
+    QSignalSpy changed(&FontPages::instance(), &FontPages::currentLabelChanged);
     QTest::keyClick(fonts, Qt::Key_Right);
-    QCOMPARE(fonts->currentLabel(), first0 + 1);
+    QCOMPARE(FontPages::instance().currentLabel(), first0 + 1);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.last().at(0).toInt(), first0 + 1);
     QTest::keyClick(fonts, Qt::Key_End);
-    QCOMPARE(fonts->currentLabel(), last0);
+    QCOMPARE(FontPages::instance().currentLabel(), last0);
 
     // The mark: a frame in the highlight colour around the label, in the picture on screen.
     const QRect r = fonts->labelRectPx(last0);
@@ -346,45 +346,45 @@ void TestPages::keyboardCurrentLabel()
     // Past the page's last label to the next page, and back.
     QTest::keyClick(fonts, Qt::Key_Right);
     QCOMPARE(shownLabels(), indexRange(first1, viewState.PageLastLabel[1]));
-    QCOMPARE(fonts->currentLabel(), first1);
+    QCOMPARE(FontPages::instance().currentLabel(), first1);
     QVERIFY(main->cmdPage(1)->backColor() == Colors::cyan());
     QTest::keyClick(fonts, Qt::Key_Left);
     QCOMPARE(shownLabels(), indexRange(first0, last0));
-    QCOMPARE(fonts->currentLabel(), last0);
+    QCOMPARE(FontPages::instance().currentLabel(), last0);
     QTest::keyClick(fonts, Qt::Key_Home);
-    QCOMPARE(fonts->currentLabel(), first0);
+    QCOMPARE(FontPages::instance().currentLabel(), first0);
     QTest::keyClick(fonts, Qt::Key_Left); // before the first page: nothing to go to
-    QCOMPARE(fonts->currentLabel(), first0);
+    QCOMPARE(FontPages::instance().currentLabel(), first0);
 
     // Up and Down still scroll the window.
     QTest::keyClick(fonts, Qt::Key_Down);
-    QCOMPARE(main->VScroll1->value(), 360);
-    QCOMPARE(fonts->currentLabel(), first0);
+    QCOMPARE(child<QScrollBar>(main, "VScroll1")->value(), 360);
+    QCOMPARE(FontPages::instance().currentLabel(), first0);
     QTest::keyClick(fonts, Qt::Key_Up);
-    QCOMPARE(main->VScroll1->value(), 0);
+    QCOMPARE(child<QScrollBar>(main, "VScroll1")->value(), 0);
 
     // The last page's last label is the end.
     ShowPage(viewState.LastPage + 1);
-    QCOMPARE(fonts->currentLabel(), -1); // its label went out of view
+    QCOMPARE(FontPages::instance().currentLabel(), -1); // its label went out of view
     QTest::keyClick(fonts, Qt::Key_End);
     QTest::keyClick(fonts, Qt::Key_Right);
-    QCOMPARE(fonts->currentLabel(), viewState.FontTotal - 1);
+    QCOMPARE(FontPages::instance().currentLabel(), viewState.FontTotal - 1);
 
     // Only a shown label can be marked.
-    fonts->setCurrentLabel(first0);
-    QCOMPARE(fonts->currentLabel(), viewState.FontTotal - 1);
-    fonts->setCurrentLabel(-1);
-    QCOMPARE(fonts->currentLabel(), -1);
+    FontPages::instance().setCurrentLabel(first0);
+    QCOMPARE(FontPages::instance().currentLabel(), viewState.FontTotal - 1);
+    FontPages::instance().setCurrentLabel(-1);
+    QCOMPARE(FontPages::instance().currentLabel(), -1);
 
     // Enter and Space do what a click does.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        fonts->setCurrentLabel(viewState.FontTotal - 1);
+        FontPages::instance().setCurrentLabel(viewState.FontTotal - 1);
         QSignalSpy clicked(fonts, &frmFonts::labelClicked);
         QTest::keyClick(fonts, key);
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.first().at(0).toInt(), viewState.FontTotal - 1);
         QVERIFY(frmSample::instance());
-        QCOMPARE(frmSample::instance()->sampleFontName(0), fonts->lblFont(viewState.FontTotal - 1).FontName);
+        QCOMPARE(frmSample::instance()->sampleFontName(0), FontPages::instance().lblFont(viewState.FontTotal - 1).FontName);
         main->activateWindow();
         fonts->setFocus(Qt::OtherFocusReason);
     }
@@ -408,7 +408,7 @@ void TestPages::keyboardPageButtons()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[1], viewState.PageLastLabel[1]));
     QTRY_VERIFY(fonts->hasFocus()); // as after a click
-    QCOMPARE(fonts->currentLabel(), viewState.PageFirstLabel[1]);
+    QCOMPARE(FontPages::instance().currentLabel(), viewState.PageFirstLabel[1]);
     QTest::keyClick(fonts, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -423,7 +423,6 @@ void TestPages::keyboardPageButtons()
 
 void TestPages::sampleTextLayout()
 {
-    frmFonts *fonts = frmFonts::instance();
     QStringList captions;
     for (int i = 0; i < viewState.FontTotal; ++i)
         captions << QStringLiteral("sample %1").arg(i);
@@ -431,8 +430,8 @@ void TestPages::sampleTextLayout()
     viewState.LabelCaptions = captions;
     viewState.WidestLabel = 2000;
     for (int i = 0; i < viewState.FontTotal; ++i)
-        fonts->setLabelAutoSize(i, false);
-    fonts->setLabelWidth(0, 2000);
+        FontPages::instance().setLabelAutoSize(i, false);
+    FontPages::instance().setLabelWidth(0, 2000);
     // One label a column and three columns a page: 720 + 3 * 2000.
     relayout(6720, 735);
 
@@ -441,9 +440,9 @@ void TestPages::sampleTextLayout()
     QCOMPARE(viewState.LastPage, (viewState.FontTotal + 2) / 3 - 1);
     const QList<int> lefts {360, 2720, 5080};
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+        const FontLabel &l = FontPages::instance().lblFont(i);
         QCOMPARE(l.Caption, captions[i]);
-        QCOMPARE(l.FontName, frmMain::instance()->lstFonts->List(i));
+        QCOMPARE(l.FontName, child<SortedListBox>(frmMain::instance(), "lstFonts")->List(i));
         QVERIFY(!l.AutoSize);
         QCOMPARE(l.Width, 2000.0F);
         QCOMPARE(l.Height, 300.0F);
@@ -485,7 +484,7 @@ void TestPages::preparedPagesFollowChanges()
     ResetLabels();
     turnTo(1);
     QCOMPARE(turnTo(2), names);
-    QCOMPARE(fonts->lblFont(viewState.PageFirstLabel[1]).Caption, fonts->lblFont(viewState.PageFirstLabel[1]).FontName);
+    QCOMPARE(FontPages::instance().lblFont(viewState.PageFirstLabel[1]).Caption, FontPages::instance().lblFont(viewState.PageFirstLabel[1]).FontName);
 }
 
 void TestPages::accessibleChildren()
@@ -502,8 +501,8 @@ void TestPages::accessibleChildren()
         QVERIFY(child && child->isValid());
         QCOMPARE(child->parent(), window);
         QCOMPARE(window->indexOfChild(child), i);
-        QCOMPARE(child->text(QAccessible::Name), fonts->lblFont(i).Caption);
-        QCOMPARE(child->text(QAccessible::Description), fonts->lblFont(i).ToolTipText);
+        QCOMPARE(child->text(QAccessible::Name), FontPages::instance().lblFont(i).Caption);
+        QCOMPARE(child->text(QAccessible::Description), FontPages::instance().lblFont(i).ToolTipText);
         const QRect r = fonts->labelRectPx(i);
         QCOMPARE(child->rect(), QRect(fonts->mapToGlobal(r.topLeft()), r.size()));
         QCOMPARE(window->childAt(child->rect().center().x(), child->rect().center().y()), child);
@@ -518,7 +517,7 @@ void TestPages::accessibleChildren()
     relayout(735, 735);
     ShowPage(2);
     QCOMPARE(window->childCount(), 1);
-    QCOMPARE(window->child(0)->text(QAccessible::Name), fonts->lblFont(1).Caption);
+    QCOMPARE(window->child(0)->text(QAccessible::Name), FontPages::instance().lblFont(1).Caption);
     QVERIFY(!first->isValid());
 }
 

@@ -33,10 +33,11 @@
 #include "FontSet.h"
 #include "QueuePaper.h"
 #include "TestSupport.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "print/modPrint.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -218,8 +219,8 @@ DisplaySnapshot snapshot()
 {
     DisplaySnapshot s;
     const frmFonts *fonts = frmFonts::instance();
-    for (int i = 0; i <= fonts->lblFontUBound(); ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i) {
+        const FontLabel &l = FontPages::instance().lblFont(i);
         s.labels << QStringList {l.Caption, l.FontName, QString::number(l.FontSize), QString::number(l.Left),
                                  QString::number(l.Top), QString::number(l.Width), QString::number(l.Height),
                                  QString::number(l.Visible)};
@@ -227,7 +228,7 @@ DisplaySnapshot snapshot()
     s.fontsGeometry = fonts->geometry();
     s.top = fonts->topTwips();
     s.fontsShown = fonts->isShown();
-    s.printEnabled = frmMain::instance()->mnuFilePrint->isEnabled();
+    s.printEnabled = child<QAction>(frmMain::instance(), "mnuFilePrint")->isEnabled();
     return s;
 }
 
@@ -521,8 +522,8 @@ void TestPrint::cleanup()
 void TestPrint::showPrintablePage2()
 {
     frmFonts *fonts = frmFonts::instance();
-    for (int i = fonts->lblFontUBound(); i > 0; --i)
-        fonts->unloadLabel(i);
+    for (int i = FontPages::instance().lblFontUBound(); i > 0; --i)
+        FontPages::instance().unloadLabel(i);
     viewState.PrintableView = true;
     viewState.LabelFontSize = 16;
     viewState.LabelMargin = 720;
@@ -532,18 +533,18 @@ void TestPrint::showPrintablePage2()
     for (int i = 0; i < kLabels.size(); ++i) {
         const LabelSpec &options = kLabels[i];
         if (i > 0)
-            fonts->loadLabel(i);
-        fonts->setLabelAutoSize(i, options.cutWidth == 0);
-        fonts->setLabelCaption(i, options.caption);
-        fonts->setLabelFontName(i, options.family);
-        fonts->setLabelFontSize(i, 16);
-        fonts->setLabelLeft(i, options.left);
-        fonts->setLabelTop(i, options.top);
+            FontPages::instance().loadLabel(i);
+        FontPages::instance().setLabelAutoSize(i, options.cutWidth == 0);
+        FontPages::instance().setLabelCaption(i, options.caption);
+        FontPages::instance().setLabelFontName(i, options.family);
+        FontPages::instance().setLabelFontSize(i, 16);
+        FontPages::instance().setLabelLeft(i, options.left);
+        FontPages::instance().setLabelTop(i, options.top);
         if (options.cutWidth > 0) {
-            fonts->setLabelWidth(i, options.cutWidth);
-            fonts->setLabelHeight(i, 390);
+            FontPages::instance().setLabelWidth(i, options.cutWidth);
+            FontPages::instance().setLabelHeight(i, 390);
         }
-        fonts->setLabelVisible(i, options.page == 2);
+        FontPages::instance().setLabelVisible(i, options.page == 2);
     }
     frmMain::instance()->setDisplayModeMenus(true);
 }
@@ -553,7 +554,7 @@ QString TestPrint::printOnce()
 {
     MessageRecorder messages;
     const QStringList before = pdfFiles();
-    frmMain::instance()->mnuFilePrint->trigger();
+    child<QAction>(frmMain::instance(), "mnuFilePrint")->trigger();
     if (!messages.messages.isEmpty()) {
         qWarning() << "print failed:" << messages.texts();
         return {};
@@ -674,25 +675,24 @@ void TestPrint::printsTheSameWhereverScrolled()
 // The drawing alone, on a PDF writer: exact places, bold and italic faces, line breaks.
 void TestPrint::drawsOnAnyDevice()
 {
-    frmFonts *fonts = frmFonts::instance();
-    const int bold = fonts->lblFontUBound() + 1;
+    const int bold = FontPages::instance().lblFontUBound() + 1;
     const int italic = bold + 1;
     const int broken = bold + 2;
     for (int i : {bold, italic, broken}) {
-        fonts->loadLabel(i);
-        fonts->setLabelFontName(i, kElm);
-        fonts->setLabelFontSize(i, 16);
-        fonts->setLabelLeft(i, 3000);
-        fonts->setLabelTop(i, 3000 + float(i - bold) * 600);
-        fonts->setLabelVisible(i, true);
+        FontPages::instance().loadLabel(i);
+        FontPages::instance().setLabelFontName(i, kElm);
+        FontPages::instance().setLabelFontSize(i, 16);
+        FontPages::instance().setLabelLeft(i, 3000);
+        FontPages::instance().setLabelTop(i, 3000 + float(i - bold) * 600);
+        FontPages::instance().setLabelVisible(i, true);
     }
-    fonts->setLabelCaption(bold, "Heavy Anchor");
-    fonts->setLabelCaption(italic, "Leaning Tower");
-    fonts->setLabelCaption(broken, "North\nStar\r\nLight");
-    fonts->setLabelFontName(broken, kCedar);
+    FontPages::instance().setLabelCaption(bold, "Heavy Anchor");
+    FontPages::instance().setLabelCaption(italic, "Leaning Tower");
+    FontPages::instance().setLabelCaption(broken, "North\nStar\r\nLight");
+    FontPages::instance().setLabelFontName(broken, kCedar);
     // No command of the program makes a label bold or italic; the records are set directly.
-    const_cast<FontLabel &>(fonts->lblFont(bold)).FontBold = true;
-    const_cast<FontLabel &>(fonts->lblFont(italic)).FontItalic = true;
+    const_cast<FontLabel &>(FontPages::instance().lblFont(bold)).FontBold = true;
+    const_cast<FontLabel &>(FontPages::instance().lblFont(italic)).FontItalic = true;
 
     QTemporaryDir dir;
     const QString path = dir.filePath("page.pdf");
@@ -701,14 +701,14 @@ void TestPrint::drawsOnAnyDevice()
         writer.setResolution(1200);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54)));
         QPainter painter(&writer);
-        printPage(painter, *fonts);
+        printPage(painter, FontPages::instance());
     }
     const QRectF area = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54))
                             .paintRect(QPageLayout::Point);
     const PdfText text = readPdf(path);
     QCOMPARE(text.pages, 1);
-    for (int i = 0; i <= fonts->lblFontUBound(); ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i) {
+        const FontLabel &l = FontPages::instance().lblFont(i);
         const QList<Word> line = findLine(text.words, QString(l.Caption).replace("\r\n", " ").replace('\n', ' '));
         QCOMPARE(line.isEmpty(), !l.Visible);
         if (line.isEmpty())

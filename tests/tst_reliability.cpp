@@ -46,9 +46,10 @@
 #include "FifoWatch.h"
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontCatalogue.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontCatalogue.h"
+#include "engine/FontEngine.h"
 #include "fonts/LabelLayout.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
@@ -58,9 +59,9 @@
 #include "shell/Rounding.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 #include "shell/modNoCase.h"
-#include "shell/modStart.h"
+#include "app/modStart.h"
 
 namespace {
 
@@ -181,17 +182,17 @@ void Sweep::run()
         else if (s == QLatin1String("sampleAll"))
             step(s, [this] { sampleAll(); });
         else if (s == QLatin1String("printable"))
-            step(s, [this, main] { command(main->mnuViewPrintable); });
+            step(s, [this, main] { command(child<QAction>(main, "mnuViewPrintable")); });
         else if (s == QLatin1String("normal"))
-            step(s, [this, main] { command(main->mnuViewNormal); });
+            step(s, [this, main] { command(child<QAction>(main, "mnuViewNormal")); });
         else if (s == QLatin1String("reset"))
-            step(s, [this, main] { command(main->mnuEditReset); });
+            step(s, [this, main] { command(child<QAction>(main, "mnuEditReset")); });
         else if (s == QLatin1String("print"))
             step(s, [this] { print(); });
         else if (s == QLatin1String("web"))
             step(s, [main] {
-                main->mnuAboutUs->trigger();
-                main->mnuMoreProducts->trigger();
+                child<QAction>(main, "mnuAboutUs")->trigger();
+                child<QAction>(main, "mnuMoreProducts")->trigger();
             });
         else if (s == QLatin1String("zeroTwips"))
             step(s, [] { viewState.TwipsPerPixelX = viewState.TwipsPerPixelY = 0; });
@@ -214,20 +215,19 @@ void Sweep::start()
         fault(QStringLiteral("no first layout"));
         return;
     }
-    const QStringList names = main->lstFonts->items();
+    const QStringList names = child<SortedListBox>(main, "lstFonts")->items();
     m_seen["fonts"] = int(names.size());
     if (names.size() <= 100)
         m_seen["names"] = QJsonArray::fromStringList(names);
     m_seen["screenFontCount"] = FontEngine::instance().screenFontCount();
-    m_seen["caption"] = main->lblFontNum->text();
+    m_seen["caption"] = child<QLabel>(main, "lblFontNum")->text();
     m_seen["pages"] = viewState.LastPage + 1;
     m_seen["documents"] = SpecialFolderPath(kFolderPersonalDocuments);
     m_seen["appFolder"] = viewState.AppFolder;
     m_seen["innerWidth"] = double(frmFonts::instance()->innerWidth());
     m_seen["maxLeft"] = 0;
-    const frmFonts *fonts = frmFonts::instance();
     for (int i = 0; i < viewState.FontTotal; ++i)
-        m_seen["maxLeft"] = std::max(m_seen["maxLeft"].toDouble(), double(fonts->lblFont(i).Left));
+        m_seen["maxLeft"] = std::max(m_seen["maxLeft"].toDouble(), double(FontPages::instance().lblFont(i).Left));
     checkLayout(0);
 }
 
@@ -240,15 +240,15 @@ void Sweep::resizeFrame(int width, int height)
     // The frame goes no narrower than its menu bar and tool strip allow.
     main->resize(width, height);
     QTest::qWait(50);
-    main->mnuViewPrintable->trigger();
-    main->mnuViewNormal->trigger();
+    child<QAction>(main, "mnuViewPrintable")->trigger();
+    child<QAction>(main, "mnuViewNormal")->trigger();
     const frmFonts *fonts = frmFonts::instance();
     m_seen["narrowInnerWidth"] = double(fonts->innerWidth());
     m_seen["narrowPages"] = viewState.LastPage + 1;
     expect(fonts->innerWidth() - 2 * viewState.LabelMargin < float(viewState.WidestLabel),
            QStringLiteral("the frame is not narrower than one column"));
     for (int i = 0; i < viewState.FontTotal; ++i)
-        expect(fonts->lblFont(i).Left == viewState.LabelMargin,
+        expect(FontPages::instance().lblFont(i).Left == viewState.LabelMargin,
                QStringLiteral("label %1 not in the one column").arg(i));
     checkLayout(0);
 }
@@ -264,13 +264,13 @@ void Sweep::turnToLastPage()
     }
     // With many pages the last button lies beyond the strip: the arrow at its end brings it in.
     auto inView = [main, button] {
-        const int left = button->mapTo(main->picTools, QPoint(0, 0)).x();
-        const int end = main->cmdPagesBack->isVisible() ? main->cmdPagesBack->x() : main->picTools->width();
+        const int left = button->mapTo(child<QWidget>(main, "picTools"), QPoint(0, 0)).x();
+        const int end = child<QToolButton>(main, "cmdPagesBack")->isVisible() ? child<QToolButton>(main, "cmdPagesBack")->x() : child<QWidget>(main, "picTools")->width();
         return left >= 0 && left + button->width() <= end;
     };
     int arrowClicks = 0;
-    while (!inView() && main->cmdPagesOn->isVisible() && main->cmdPagesOn->isEnabled() && arrowClicks < 1000) {
-        QTest::mouseClick(main->cmdPagesOn, Qt::LeftButton);
+    while (!inView() && child<QToolButton>(main, "cmdPagesOn")->isVisible() && child<QToolButton>(main, "cmdPagesOn")->isEnabled() && arrowClicks < 1000) {
+        QTest::mouseClick(child<QToolButton>(main, "cmdPagesOn"), Qt::LeftButton);
         ++arrowClicks;
     }
     m_seen["arrowClicks"] = arrowClicks;
@@ -291,7 +291,7 @@ QRect seenPart(const frmFonts *fonts, int index)
 void Sweep::clickLabel()
 {
     frmFonts *fonts = frmFonts::instance();
-    const std::vector<int> &shown = fonts->visibleLabels();
+    const std::vector<int> &shown = FontPages::instance().visibleLabels();
     if (shown.empty()) {
         m_seen["clicked"] = QString();
         return;
@@ -299,10 +299,10 @@ void Sweep::clickLabel()
     // The farthest label to the right: on a wide frame it stands beyond 32,767 twips.
     int index = shown.front();
     for (const int i : shown) {
-        if (fonts->lblFont(i).Left > fonts->lblFont(index).Left)
+        if (FontPages::instance().lblFont(i).Left > FontPages::instance().lblFont(index).Left)
             index = i;
     }
-    const FontLabel label = fonts->lblFont(index);
+    const FontLabel label = FontPages::instance().lblFont(index);
     m_seen["clicked"] = label.FontName;
     m_seen["clickedLeft"] = double(label.Left);
     QTest::mouseClick(fonts, Qt::LeftButton, {}, seenPart(fonts, index).center());
@@ -325,7 +325,7 @@ void Sweep::clickLabel()
         return;
     const std::vector<int> others = shown;
     for (const int i : others) {
-        const QString name = fonts->lblFont(i).FontName;
+        const QString name = FontPages::instance().lblFont(i).FontName;
         QTest::mouseClick(fonts, Qt::LeftButton, {}, seenPart(fonts, i).center());
         expect(f->windowTitle() == QStringLiteral("Sampling ") + name && f->sampleFontName(0) == name
                    && f->lblFontName(0)->text() == name,
@@ -339,7 +339,7 @@ void Sweep::clickLabel()
 void Sweep::hover()
 {
     frmFonts *fonts = frmFonts::instance();
-    const std::vector<int> shown = fonts->visibleLabels();
+    const std::vector<int> shown = FontPages::instance().visibleLabels();
     for (const int i : shown) {
         const QRect r = seenPart(fonts, i);
         if (r.isEmpty()) {
@@ -353,7 +353,7 @@ void Sweep::hover()
             if (w->inherits("QTipLabel") && w->isVisible())
                 tip = qobject_cast<QLabel *>(w);
         }
-        const QString name = fonts->lblFont(fonts->labelAt(r.center())).FontName;
+        const QString name = FontPages::instance().lblFont(fonts->labelAt(r.center())).FontName;
         QString text;
         if (tip) {
             QTextDocument doc;
@@ -412,13 +412,12 @@ void Sweep::sampleAll()
     const QStringList before = displaySnapshot();
     QTest::mouseClick(f->cmdClearAll(0), Qt::LeftButton);
     QTest::keyClicks(f->txtSample(0), kSampleWord);
-    QTest::mouseClick(f->cmdSampleAll, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f, "cmdSampleAll"), Qt::LeftButton);
     expect(f->windowState() & Qt::WindowMinimized, QStringLiteral("the sample window is not minimized"));
     expect(viewState.SampleAllActive, QStringLiteral("SampleAllActive not set"));
-    const frmFonts *fonts = frmFonts::instance();
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        expect(fonts->lblFont(i).Caption == kSampleWord && viewState.LabelCaptions.value(i) == kSampleWord,
-               QStringLiteral("label %1 reads \"%2\"").arg(i).arg(fonts->lblFont(i).Caption));
+        expect(FontPages::instance().lblFont(i).Caption == kSampleWord && viewState.LabelCaptions.value(i) == kSampleWord,
+               QStringLiteral("label %1 reads \"%2\"").arg(i).arg(FontPages::instance().lblFont(i).Caption));
     }
     // Places, pages and buttons stay as they were; only the captions and the widths change.
     QStringList after = displaySnapshot();
@@ -449,11 +448,11 @@ void Sweep::command(QAction *action)
                QStringLiteral("the font window does not fill the frame"));
     }
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        const QString want = viewState.SampleAllActive ? kSampleWord : fonts->lblFont(i).FontName;
-        if (fonts->lblFont(i).Caption != want) {
+        const QString want = viewState.SampleAllActive ? kSampleWord : FontPages::instance().lblFont(i).FontName;
+        if (FontPages::instance().lblFont(i).Caption != want) {
             fault(QStringLiteral("label %1 reads \"%2\", not \"%3\"")
                       .arg(i)
-                      .arg(fonts->lblFont(i).Caption, want));
+                      .arg(FontPages::instance().lblFont(i).Caption, want));
             break;
         }
     }
@@ -464,8 +463,8 @@ void Sweep::command(QAction *action)
 void Sweep::print()
 {
     const QStringList before = displaySnapshot();
-    m_seen["printedLabels"] = int(frmFonts::instance()->visibleLabels().size());
-    frmMain::instance()->mnuFilePrint->trigger();
+    m_seen["printedLabels"] = int(FontPages::instance().visibleLabels().size());
+    child<QAction>(frmMain::instance(), "mnuFilePrint")->trigger();
     expect(displaySnapshot() == before, QStringLiteral("printing changed the display"));
 }
 
@@ -484,8 +483,8 @@ QStringList Sweep::displaySnapshot() const
 {
     QStringList out;
     const frmFonts *fonts = frmFonts::instance();
-    for (int i = 0; i <= fonts->lblFontUBound(); ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i) {
+        const FontLabel &l = FontPages::instance().lblFont(i);
         out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                    .arg(l.FontName)
                    .arg(l.Left)
@@ -511,7 +510,7 @@ void Sweep::checkLayout(int shownPage)
     const ViewState &vs = viewState;
     const frmMain *main = frmMain::instance();
     const frmFonts *fonts = frmFonts::instance();
-    const QStringList names = main->lstFonts->items();
+    const QStringList names = child<SortedListBox>(main, "lstFonts")->items();
     const int n = int(names.size());
     for (int i = 1; i < n; ++i) {
         if (SortedListBox::lessNoCase(names[i], names[i - 1])) {
@@ -520,8 +519,8 @@ void Sweep::checkLayout(int shownPage)
         }
     }
     expect(vs.FontTotal == n, QStringLiteral("FontTotal %1 for %2 names").arg(vs.FontTotal).arg(n));
-    expect(fonts->lblFontUBound() == std::max(n - 1, 0),
-           QStringLiteral("%1 labels").arg(fonts->lblFontUBound() + 1));
+    expect(FontPages::instance().lblFontUBound() == std::max(n - 1, 0),
+           QStringLiteral("%1 labels").arg(FontPages::instance().lblFontUBound() + 1));
     expect(main->cmdPageUBound() == vs.LastPage,
            QStringLiteral("%1 buttons for %2 pages").arg(main->cmdPageUBound() + 1).arg(vs.LastPage + 1));
     expect(int(vs.PageFirstLabel.size()) == vs.LastPage + 1
@@ -530,9 +529,9 @@ void Sweep::checkLayout(int shownPage)
     const QString caption = QStringLiteral("There are %1 pages containing %2 installed fonts.")
                                 .arg(vs.LastPage + 1)
                                 .arg(FontEngine::instance().screenFontCount());
-    expect(main->lblFontNum->text() == caption && main->lblFontNum->isVisibleTo(main),
-           QStringLiteral("count caption \"%1\"").arg(main->lblFontNum->text()));
-    expect(main->lblViewPage->isVisibleTo(main), QStringLiteral("\"Choose Page to View Below\" hidden"));
+    expect(child<QLabel>(main, "lblFontNum")->text() == caption && child<QLabel>(main, "lblFontNum")->isVisibleTo(main),
+           QStringLiteral("count caption \"%1\"").arg(child<QLabel>(main, "lblFontNum")->text()));
+    expect(child<QLabel>(main, "lblViewPage")->isVisibleTo(main), QStringLiteral("\"Choose Page to View Below\" hidden"));
     for (int b = 0; b <= main->cmdPageUBound(); ++b) {
         const GraphicalButton *button = main->cmdPage(b);
         expect(button->text() == QString::number(b + 1) && button->isVisibleTo(main),
@@ -543,7 +542,7 @@ void Sweep::checkLayout(int shownPage)
     if (!m_faults.isEmpty() && int(vs.PageFirstLabel.size()) != vs.LastPage + 1)
         return;
     if (n == 0) {
-        expect(vs.LastPage == 0 && fonts->visibleLabels().empty(), QStringLiteral("labels without fonts"));
+        expect(vs.LastPage == 0 && FontPages::instance().visibleLabels().empty(), QStringLiteral("labels without fonts"));
         return;
     }
 
@@ -553,7 +552,7 @@ void Sweep::checkLayout(int shownPage)
     const float topMargin = vs.LabelTopMargin;
     std::vector<float> widths;
     for (int i = 0; i < n; ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+        const FontLabel &l = FontPages::instance().lblFont(i);
         widths.push_back(l.Width);
         expect(l.FontName == names[i], QStringLiteral("label %1 has the face %2").arg(i).arg(l.FontName));
         expect(l.FontSize == vs.LabelFontSize,
@@ -579,8 +578,8 @@ void Sweep::checkLayout(int shownPage)
         expectedFirst = last + 1;
         int columns = 1;
         for (int i = first + 1; i <= last; ++i) {
-            const FontLabel &above = fonts->lblFont(i - 1);
-            const FontLabel &l = fonts->lblFont(i);
+            const FontLabel &above = FontPages::instance().lblFont(i - 1);
+            const FontLabel &l = FontPages::instance().lblFont(i);
             if (l.Left == above.Left) {
                 expect(l.Top > above.Top, QStringLiteral("label %1 not below label %2").arg(i).arg(i - 1));
             } else {
@@ -593,7 +592,7 @@ void Sweep::checkLayout(int shownPage)
                QStringLiteral("page %1 has %2 columns, room for %3").arg(p + 1).arg(columns).arg(maxColumns));
         if (p < vs.LastPage) {
             // The page ended because its last column was full and no further column had room.
-            const FontLabel &l = fonts->lblFont(last);
+            const FontLabel &l = FontPages::instance().lblFont(last);
             const bool columnFull = float(roundHalfEven(double(l.Top + l.Height))) + topMargin > h;
             const bool noRoom =
                 columns == maxColumns || float(roundHalfEven(double(l.Left + w + margin))) >= s;
@@ -604,7 +603,7 @@ void Sweep::checkLayout(int shownPage)
     expect(expectedFirst == n,
            QStringLiteral("the pages end at label %1 of %2").arg(expectedFirst - 1).arg(n));
 
-    const std::vector<int> &shown = fonts->visibleLabels();
+    const std::vector<int> &shown = FontPages::instance().visibleLabels();
     const std::vector<int> want = [&] {
         std::vector<int> r;
         for (int i = vs.PageFirstLabel[std::size_t(shownPage)]; i <= vs.PageLastLabel[std::size_t(shownPage)];
@@ -618,10 +617,10 @@ void Sweep::checkLayout(int shownPage)
                .arg(shown.size())
                .arg(want.size()));
     for (const int i : shown) {
-        if (fonts->lblFont(i).ToolTipText
-            != fonts->lblFont(i).FontName + QStringLiteral(": Click to Sample")) {
+        if (FontPages::instance().lblFont(i).ToolTipText
+            != FontPages::instance().lblFont(i).FontName + QStringLiteral(": Click to Sample")) {
             fault(
-                QStringLiteral("label %1 has the tool tip \"%2\"").arg(i).arg(fonts->lblFont(i).ToolTipText));
+                QStringLiteral("label %1 has the tool tip \"%2\"").arg(i).arg(FontPages::instance().lblFont(i).ToolTipText));
             break;
         }
     }

@@ -16,6 +16,7 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
@@ -26,7 +27,7 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr float kMargin = 360;
 const QString kAbcText = QStringLiteral("AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789\n\n"
                                         "The quick brown fox jumps over the lazy dog.");
 
-SortedListBox *lstFonts() { return frmMain::load()->lstFonts; }
+SortedListBox *lstFonts() { return child<SortedListBox>(frmMain::load(), "lstFonts"); }
 
 int labelOf(const QString &face)
 {
@@ -197,9 +198,9 @@ void TestSample::labelClickOpensWindow()
     QCOMPARE(f->sampleFontSize(0), 24.0F);
     QCOMPARE(f->sampleText(1), QString("Text1"));
     QCOMPARE(f->sampleFontSize(1), 24.0F);
-    QCOMPARE(f->cmdCompare->text(), QString("Compare with Another Font"));
+    QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(), QString("Compare with Another Font"));
     QCOMPARE(Twips::height(f->txtSample(0)), 5595.0F);
-    for (const QWidget *w : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmbFonts),
+    for (const QWidget *w : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts")),
                              static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmdClearAll(1)),
                              static_cast<QWidget *>(f->lblFontName(1))}) {
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
@@ -211,22 +212,22 @@ void TestSample::labelClickOpensWindow()
 
     // The lists: sizes with 64, no entry picked; faces in the order of lstFonts, none picked either.
     QStringList sizes;
-    for (int i = 0; i < f->cmbFontSize->count(); ++i)
-        sizes << f->cmbFontSize->itemText(i);
+    for (int i = 0; i < child<QComboBox>(f, "cmbFontSize")->count(); ++i)
+        sizes << child<QComboBox>(f, "cmbFontSize")->itemText(i);
     QCOMPARE(sizes, QStringList({"10", "12", "14", "18", "24", "36", "48", "64", "72"}));
-    QCOMPARE(f->cmbFontSize->currentIndex(), -1);
-    QCOMPARE(f->cmbFontSize->currentText(), QString("24"));
+    QCOMPARE(child<QComboBox>(f, "cmbFontSize")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(f, "cmbFontSize")->currentText(), QString("24"));
     QStringList faces;
-    for (int i = 0; i < f->cmbFonts->count(); ++i)
-        faces << f->cmbFonts->itemText(i);
+    for (int i = 0; i < child<QComboBox>(f, "cmbFonts")->count(); ++i)
+        faces << child<QComboBox>(f, "cmbFonts")->itemText(i);
     QCOMPARE(faces, lstFonts()->items());
     QCOMPARE(viewState.FontTotal, lstFonts()->ListCount());
-    QCOMPARE(f->cmbFonts->currentIndex(), -1);
-    QCOMPARE(f->cmbFonts->currentText(), QString("Combo1"));
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), QString("Combo1"));
 
     // Ctrl+P in the sample window prints nothing, not even where the frame could print.
     frmMain::load()->setDisplayModeMenus(true);
-    QSignalSpy framePrint(frmMain::load()->mnuFilePrint, &QAction::triggered);
+    QSignalSpy framePrint(child<QAction>(frmMain::load(), "mnuFilePrint"), &QAction::triggered);
     QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(framePrint.size(), 0);
     QVERIFY(messages.messages.isEmpty());
@@ -369,9 +370,9 @@ void TestSample::captionsFitTheirButtons()
         if (!qobject_cast<const GraphicalButton *>(b)) // B and I: one letter, drawn by the button itself
             QVERIFY2(fits(b), qPrintable(b->text()));
     }
-    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
-    QCOMPARE(f->cmdCompare->text(), QStringLiteral("Close Compare"));
-    QVERIFY(fits(f->cmdCompare));
+    QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
+    QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(), QStringLiteral("Close Compare"));
+    QVERIFY(fits(child<QPushButton>(f, "cmdCompare")));
 }
 
 void TestSample::tabOrder_data()
@@ -387,22 +388,22 @@ void TestSample::tabOrder()
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
     if (compare) {
-        QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
         f->txtSample(0)->setFocus(Qt::OtherFocusReason);
     }
     f->setSampleFontName(1, kGamma);
 
     // Tab walks the controls in their tab order and comes round again; while txtSample(0) covers
     // area 1, the controls under it take no focus (typed text would land where nobody sees it).
-    QList<QWidget *> order {f->txtSample(0), f->cmbFontSize, f->cmdClearAll(0), f->cmdSampleAll,
+    QList<QWidget *> order {f->txtSample(0), child<QComboBox>(f, "cmbFontSize"), f->cmdClearAll(0), child<QPushButton>(f, "cmdSampleAll"),
                             f->cmdABC(0),    f->cmdBold(0),  f->cmdItalic(0),   f->txtSample(1),
-                            f->cmdCompare,   f->cmdABC(1),   f->cmdClearAll(1), f->cmdItalic(1),
-                            f->cmdBold(1),   f->cmbFonts,    f->txtSample(0)};
+                            child<QPushButton>(f, "cmdCompare"),   f->cmdABC(1),   f->cmdClearAll(1), f->cmdItalic(1),
+                            f->cmdBold(1),   child<QComboBox>(f, "cmbFonts"),    f->txtSample(0)};
     if (!compare) {
         for (QWidget *covered :
              {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmdABC(1)),
               static_cast<QWidget *>(f->cmdClearAll(1)), static_cast<QWidget *>(f->cmdItalic(1)),
-              static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmbFonts)})
+              static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts"))})
             order.removeAll(covered);
     }
     QTRY_COMPARE(QApplication::focusWidget(), f->txtSample(0));
@@ -421,11 +422,11 @@ void TestSample::tabOrder()
 
     // Leaving compare mode covers area 1 again, and Tab passes it by again.
     if (compare) {
-        QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
         for (int i = 0; i < 10; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != f->txtSample(1));
-            QVERIFY(!f->cmbFonts->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(!child<QComboBox>(f, "cmbFonts")->isAncestorOf(QApplication::focusWidget()));
         }
     }
 }
@@ -454,7 +455,7 @@ void TestSample::accessibleNames()
     QFETCH(QString, expected);
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    QTest::mouseClick(f->cmdCompare, Qt::LeftButton); // every control takes the focus
+    QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton); // every control takes the focus
     QWidget *w = nullptr;
     for (QWidget *c : f->findChildren<QWidget *>(name)) {
         if (index < 0 || c->property("index").toInt() == index)
@@ -483,9 +484,9 @@ void TestSample::longNamesFit()
     const QString longName =
         QStringLiteral("Extraordinarily Long Display Family Name With Many Words Condensed");
     f->setFontNameCaption(0, longName);
-    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
     const QList<std::pair<QLabel *, QWidget *>> rows {{f->lblFontName(0), f->cmdBold(0)},
-                                                      {f->lblFontName(1), f->cmbFonts}};
+                                                      {f->lblFontName(1), child<QComboBox>(f, "cmbFonts")}};
     for (const auto &[label, next] : rows) {
         QCOMPARE(label->text(), longName);
         QTextDocument tip; // as the tool tip shows it
@@ -523,7 +524,7 @@ void TestSample::toggles()
 
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    f->cmdCompare->click(); // area 1 in view, so that its buttons can be clicked
+    child<QPushButton>(f, "cmdCompare")->click(); // area 1 in view, so that its buttons can be clicked
     f->txtSample(0)->setFocus();
     QTRY_COMPARE(viewState.SampleTarget, 0);
     for (const QString &p : presses) {
@@ -585,7 +586,7 @@ void TestSample::compare()
     QTest::keyClicks(f->txtSample(0), " typed");
     const QString text = f->sampleText(0);
     if (!size.isEmpty())
-        pick(f->cmbFontSize, size);
+        pick(child<QComboBox>(f, "cmbFontSize"), size);
     if (QTest::currentTestFailed())
         return;
     if (bold)
@@ -595,8 +596,8 @@ void TestSample::compare()
     const float area0Size = size.isEmpty() ? 24.0F : size.toFloat();
     QCOMPARE(f->sampleFontSize(0), area0Size);
 
-    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
-    QCOMPARE(f->cmdCompare->text(), QString("Close Compare"));
+    QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
+    QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(), QString("Close Compare"));
     QCOMPARE(f->sampleText(1), text);
     QCOMPARE(f->sampleFontName(1), kBeta);
     QCOMPARE(f->sampleFontSize(0), area0Size);
@@ -607,10 +608,10 @@ void TestSample::compare()
     QCOMPARE(viewState.SampleItalic[1], italic);
     QCOMPARE(isCyan(f->cmdBold(1)), bold);
     QCOMPARE(isCyan(f->cmdItalic(1)), italic);
-    QCOMPARE(f->cmbFonts->currentText(), kBeta);
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), kBeta);
     QCOMPARE(f->lblFontName(1)->text(), kBeta);
     QCOMPARE(Twips::height(f->txtSample(0)), 2535.0F);
-    for (const QWidget *w : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmbFonts),
+    for (const QWidget *w : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts")),
                              static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->lblFontName(1))})
         QVERIFY2(!coveredByArea0(f, w), qPrintable(w->objectName()));
     QCOMPARE(QApplication::focusWidget(), f->txtSample(1));
@@ -619,13 +620,13 @@ void TestSample::compare()
     const QSize windowSize = f->size();
 
     // A size picked in compare mode still goes to area 0 alone.
-    pick(f->cmbFontSize, "12");
+    pick(child<QComboBox>(f, "cmbFontSize"), "12");
     QCOMPARE(f->sampleFontSize(0), 12.0F);
     QCOMPARE(f->sampleFontSize(1), 24.0F);
     QCOMPARE(viewState.SampleFontSize, 12.0F);
 
-    QTest::mouseClick(f->cmdCompare, Qt::LeftButton);
-    QCOMPARE(f->cmdCompare->text(), QString("Compare with Another Font"));
+    QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
+    QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(), QString("Compare with Another Font"));
     QCOMPARE(Twips::height(f->txtSample(0)), 5595.0F);
     QVERIFY(coveredByArea0(f, f->txtSample(1)));
     QCOMPARE(QApplication::focusWidget(), f->txtSample(0));
@@ -638,27 +639,27 @@ void TestSample::typedSizeIsNoPick()
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
     viewState.SampleFontSize = 12;
-    QLineEdit *edit = f->cmbFontSize->lineEdit();
+    QLineEdit *edit = child<QComboBox>(f, "cmbFontSize")->lineEdit();
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, "48");
     QTest::keyClick(edit, Qt::Key_Return);
     f->txtSample(0)->setFocus(); // leaving the box is no pick either
-    QCOMPARE(f->cmbFontSize->currentText(), QString("48"));
-    QCOMPARE(f->cmbFontSize->currentIndex(), -1);
-    QCOMPARE(f->cmbFontSize->count(), 9);
+    QCOMPARE(child<QComboBox>(f, "cmbFontSize")->currentText(), QString("48"));
+    QCOMPARE(child<QComboBox>(f, "cmbFontSize")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(f, "cmbFontSize")->count(), 9);
     QCOMPARE(viewState.SampleFontSize, 12.0F);
     QCOMPARE(f->sampleFontSize(0), 24.0F);
 
     const QString area1Face = f->sampleFontName(1);
-    edit = f->cmbFonts->lineEdit();
+    edit = child<QComboBox>(f, "cmbFonts")->lineEdit();
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, kGamma);
     QTest::keyClick(edit, Qt::Key_Return);
     f->txtSample(0)->setFocus();
-    QCOMPARE(f->cmbFonts->count(), lstFonts()->ListCount());
-    QCOMPARE(f->cmbFonts->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->count(), lstFonts()->ListCount());
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentIndex(), -1);
     QCOMPARE(f->sampleFontName(1), area1Face);
 }
 
@@ -666,17 +667,17 @@ void TestSample::area1TextAcrossCompare()
 {
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    f->cmdCompare->click();
+    child<QPushButton>(f, "cmdCompare")->click();
     f->txtSample(1)->selectAll();
     QTest::keyClicks(f->txtSample(1), "area one");
-    pick(f->cmbFonts, kGamma);
+    pick(child<QComboBox>(f, "cmbFonts"), kGamma);
     f->cmdBold(1)->click();
-    f->cmdCompare->click();
+    child<QPushButton>(f, "cmdCompare")->click();
     QCOMPARE(f->sampleText(1), QString("area one"));
     QCOMPARE(f->sampleFontName(1), kGamma);
     QVERIFY(f->sampleBold(1));
 
-    f->cmdCompare->click();
+    child<QPushButton>(f, "cmdCompare")->click();
     QCOMPARE(f->sampleText(1), DefaultSampleText);
     QCOMPARE(f->sampleFontName(1), kBeta);
     QVERIFY(!f->sampleBold(1));
@@ -688,9 +689,9 @@ void TestSample::faceListChangesArea1Only()
 {
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    f->cmdCompare->click();
+    child<QPushButton>(f, "cmdCompare")->click();
     QCOMPARE(viewState.SampleTarget, 1);
-    pick(f->cmbFonts, kGamma);
+    pick(child<QComboBox>(f, "cmbFonts"), kGamma);
     QCOMPARE(f->sampleFontName(1), kGamma);
     QCOMPARE(f->sampleFontName(0), kBeta);
     QCOMPARE(f->lblFontName(1)->text(), kBeta);
@@ -705,8 +706,8 @@ void TestSample::clearTextInArea1()
 {
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    f->cmdCompare->click();
-    pick(f->cmbFonts, kGamma);
+    child<QPushButton>(f, "cmdCompare")->click();
+    pick(child<QComboBox>(f, "cmbFonts"), kGamma);
     f->txtSample(0)->setFocus();
     QCOMPARE(viewState.SampleTarget, 0);
     QTest::mouseClick(f->cmdClearAll(1), Qt::LeftButton);
@@ -721,10 +722,10 @@ void TestSample::closeInCompareReopensSingle()
 {
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
-    pick(f->cmbFontSize, "36");
+    pick(child<QComboBox>(f, "cmbFontSize"), "36");
     f->cmdBold(0)->click();
     f->cmdItalic(0)->click();
-    f->cmdCompare->click();
+    child<QPushButton>(f, "cmdCompare")->click();
     QVERIFY(viewState.SampleBold[1]);
     QVERIFY(f->close());
     QVERIFY(!frmSample::instance());
@@ -736,10 +737,10 @@ void TestSample::closeInCompareReopensSingle()
 
     f = openOn(kGamma);
     QVERIFY(f);
-    QCOMPARE(f->cmdCompare->text(), QString("Compare with Another Font"));
+    QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(), QString("Compare with Another Font"));
     QCOMPARE(Twips::height(f->txtSample(0)), 5595.0F);
-    QCOMPARE(f->cmbFontSize->currentText(), QString("24"));
-    QCOMPARE(f->cmbFonts->count(), lstFonts()->ListCount());
+    QCOMPARE(child<QComboBox>(f, "cmbFontSize")->currentText(), QString("24"));
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->count(), lstFonts()->ListCount());
     QCOMPARE(f->sampleFontSize(0), 24.0F);
     QCOMPARE(f->sampleText(1), QString("Text1"));
     for (int i = 0; i < 2; ++i) {
@@ -782,7 +783,7 @@ void TestSample::labelClickWhileOpen()
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
     if (compare)
-        f->cmdCompare->click();
+        child<QPushButton>(f, "cmdCompare")->click();
     f->txtSample(target)->setFocus();
     QCOMPARE(viewState.SampleTarget, target);
     f->txtSample(target)->selectAll();
@@ -810,15 +811,15 @@ void TestSample::labelClickWhileOpen()
     QCOMPARE(f->lblFontName(target)->text(), kAlpha);
     QCOMPARE(f->lblFontName(other)->text(), otherLabel);
     QCOMPARE(f->sampleText(other), otherText);
-    QCOMPARE(f->cmbFonts->currentIndex(), labelOf(kAlpha));
-    QCOMPARE(f->cmbFonts->currentText(), kAlpha);
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentIndex(), labelOf(kAlpha));
+    QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), kAlpha);
     // Area 1 takes the face through the face list; area 0 only when it is the target.
     QCOMPARE(f->sampleFontName(1), kAlpha);
     if (target == 1)
         QCOMPARE(f->sampleFontName(0), otherFace);
     QVERIFY(!(f->windowState() & Qt::WindowMinimized));
     QVERIFY(f->isVisible());
-    QCOMPARE(f->cmdCompare->text(),
+    QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(),
              compare ? QString("Close Compare") : QString("Compare with Another Font"));
 }
 
@@ -846,33 +847,32 @@ void TestSample::sampleAll()
     QFETCH(QString, reopenOn);
     QFETCH(QString, reopenText);
 
-    frmFonts *fonts = frmFonts::instance();
     frmMain *frame = frmMain::instance();
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
     if (target == 1) {
-        f->cmdCompare->click();
+        child<QPushButton>(f, "cmdCompare")->click();
         f->setSampleText(0, "not this one");
     }
     f->setSampleText(target, text);
     QCOMPARE(viewState.SampleTarget, target);
 
-    const int n = fonts->lblFontUBound() + 1;
+    const int n = FontPages::instance().lblFontUBound() + 1;
     QCOMPARE(n, viewState.FontTotal);
     QList<FontLabel> before;
     for (int i = 0; i < n; ++i)
-        before << fonts->lblFont(i);
+        before << FontPages::instance().lblFont(i);
     const auto firsts = viewState.PageFirstLabel;
     const auto lasts = viewState.PageLastLabel;
     const int buttons = frame->cmdPageUBound();
     const std::int32_t widest = viewState.WidestLabel;
 
-    QTest::mouseClick(f->cmdSampleAll, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f, "cmdSampleAll"), Qt::LeftButton);
     QVERIFY(f->windowState() & Qt::WindowMinimized);
     QVERIFY(viewState.SampleAllActive);
     QCOMPARE(viewState.LabelCaptions, QStringList(QList<QString>(n, text)));
     for (int i = 0; i < n; ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+        const FontLabel &l = FontPages::instance().lblFont(i);
         const FontLabel &b = before[i];
         QCOMPARE(l.Caption, text);
         QVERIFY(!l.AutoSize);
@@ -908,7 +908,7 @@ void TestSample::sampleAllClipsToLabels()
     frmSample *f = openOn(kBeta);
     QVERIFY(f);
     f->setSampleText(0, QString(200, QChar('W')));
-    f->cmdSampleAll->click();
+    child<QPushButton>(f, "cmdSampleAll")->click();
 
     // The gap between the first and the second column of page 1 stays blank.
     const int gapLeft = Twips::toPxX(kMargin + float(viewState.WidestLabel)) + 1;
@@ -917,7 +917,7 @@ void TestSample::sampleAllClipsToLabels()
     const QRgb paper = page.pixel(gapLeft, 1);
     int column0 = 0;
     for (int i = 0; i <= viewState.PageLastLabel[0]; ++i) {
-        const FontLabel &l = fonts->lblFont(i);
+        const FontLabel &l = FontPages::instance().lblFont(i);
         QVERIFY(l.Visible);
         if (l.Left != kMargin)
             continue;
@@ -931,7 +931,7 @@ void TestSample::sampleAllClipsToLabels()
     QVERIFY(viewState.PageLastLabel[0] >= column0); // a second column follows the gap
     // And the labels do show the text.
     bool ink = false;
-    const FontLabel &first = fonts->lblFont(0);
+    const FontLabel &first = FontPages::instance().lblFont(0);
     for (int x = Twips::toPxX(first.Left); x < gapLeft && !ink; ++x) {
         for (int y = Twips::toPxY(first.Top); y < Twips::toPxY(first.Top + first.Height) && !ink; ++y)
             ink = page.pixel(x, y) != paper;
@@ -952,12 +952,11 @@ void TestSample::damagedFaces()
     QFETCH(QString, face);
 
     MessageRecorder messages;
-    frmFonts *fonts = frmFonts::instance();
     int label = labelOf(face);
     if (label < 0) {
         label = labelOf(kGamma);
-        fonts->setLabelFontName(label, face);
-        fonts->setLabelCaption(label, face);
+        FontPages::instance().setLabelFontName(label, face);
+        FontPages::instance().setLabelCaption(label, face);
     }
 
     // Closed: the window opens on the face by name, drawn with whatever face stands in.
@@ -972,14 +971,14 @@ void TestSample::damagedFaces()
 
     // Open: area 0 takes it again; an unknown name leaves the face list and area 1 alone.
     f->setSampleFontName(0, kAlpha);
-    pick(f->cmbFonts, kAlpha);
+    pick(child<QComboBox>(f, "cmbFonts"), kAlpha);
     lblFont_Click(label);
     QCOMPARE(f->sampleFontName(0), face);
     if (face == kMissing) {
-        QCOMPARE(f->cmbFonts->currentText(), kAlpha);
+        QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), kAlpha);
         QCOMPARE(f->sampleFontName(1), kAlpha);
     } else {
-        QCOMPARE(f->cmbFonts->currentIndex(), label);
+        QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentIndex(), label);
         QCOMPARE(f->sampleFontName(1), face);
     }
     QVERIFY(!f->grab().isNull());

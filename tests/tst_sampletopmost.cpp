@@ -10,12 +10,13 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "sample/frmSample.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool iconic(const QWidget *w)
 void clickLabel0()
 {
     frmFonts *fonts = frmFonts::instance();
-    const FontLabel &l = fonts->lblFont(0);
+    const FontLabel &l = FontPages::instance().lblFont(0);
     const QPoint centre(Twips::toPxX(l.Left + l.Width / 2), Twips::toPxY(l.Top + l.Height / 2));
     QCOMPARE(fonts->labelAt(centre), 0);
     QTest::mouseClick(fonts, Qt::LeftButton, {}, centre);
@@ -131,7 +132,7 @@ void TestSampleTopmost::staysAboveTheFrame()
     QTest::qWait(200);
     QVERIFY2(isAbove(sample, frame), "the frame came above the sample window");
 
-    QTest::mouseClick(sample->cmdSampleAll, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(sample, "cmdSampleAll"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(iconic(sample), 5000);
     QVERIFY(sample->windowState() & Qt::WindowMinimized);
     // The keyboard goes back to the frame, as it does when a person minimizes a window.
@@ -195,7 +196,7 @@ void TestSampleTopmost::messageBoxesComeAboveIt()
             modal->close();
     });
     if (version)
-        frame->mnuHelpVersion->trigger();
+        child<QAction>(frame, "mnuHelpVersion")->trigger();
     else
         MsgBox(QStringLiteral("Printer Error"));
     QVERIFY2(shown, "no message box came up");

@@ -7,11 +7,12 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
-#include "shell/modStart.h"
+#include "fonts/frmMain.h"
+#include "app/modStart.h"
 
 namespace {
 constexpr float kMargin = 360;
@@ -53,7 +54,7 @@ void TestScaling::labelsAtTheScreensPixels()
     QCOMPARE(fonts->devicePixelRatioF(), kScale);
 
     // The layout in twips: label 0 at the margins, measured at 12 points = 16 px of 15 twips.
-    const FontLabel &l = fonts->lblFont(0);
+    const FontLabel &l = FontPages::instance().lblFont(0);
     QCOMPARE(QPointF(l.Left, l.Top), QPointF(kMargin, kMargin));
     const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, 16);
     QCOMPARE(l.Width, float(m.advance * 15));

@@ -14,7 +14,7 @@
 #include "shell/ViewState.h"
 #include "shell/modCommonFunctions.h"
 #include "shell/modNoCase.h"
-#include "shell/modStart.h"
+#include "app/modStart.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
-#include "fonts/FontEngine.h"
+#include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "help/frmHelp.h"
 #include "help/modHelp.h"
@@ -25,7 +26,7 @@
 #include "shell/GraphicalButton.h"
 #include "shell/Translations.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+#include "fonts/frmMain.h"
 #include "shell/modCommonFunctions.h"
 
 namespace {
@@ -103,7 +104,7 @@ void TestTranslations::initTestCase()
     f->show();
     QVERIFY(QTest::qWaitForWindowActive(f));
     QTRY_VERIFY(f->firstLayoutDone());
-    m_face = frmFonts::instance()->lblFont(0).FontName;
+    m_face = FontPages::instance().lblFont(0).FontName;
     lblFont_Click(0);
     QVERIFY(frmSample::instance());
     ShowHelpContents();
@@ -122,61 +123,61 @@ void TestTranslations::texts_data()
     QTest::addColumn<QString>("deutsch");
 
     const frmMain *m = frmMain::instance();
-    QTest::addRow("File menu") << m->mnuFile->title() << "&File"
+    QTest::addRow("File menu") << child<QMenu>(m, "mnuFile")->title() << "&File"
                                << "&Datei";
-    QTest::addRow("Print This Page") << m->mnuFilePrint->text() << "Print This Page"
+    QTest::addRow("Print This Page") << child<QAction>(m, "mnuFilePrint")->text() << "Print This Page"
                                      << "Diese Seite &drucken";
-    QTest::addRow("Edit menu") << m->mnuEdit->title() << "&Edit"
+    QTest::addRow("Edit menu") << child<QMenu>(m, "mnuEdit")->title() << "&Edit"
                                << "&Bearbeiten";
-    QTest::addRow("Reset Labels") << m->mnuEditReset->text() << "&Reset Labels"
+    QTest::addRow("Reset Labels") << child<QAction>(m, "mnuEditReset")->text() << "&Reset Labels"
                                   << "Beschriftungen &zurücksetzen";
-    QTest::addRow("View menu") << m->mnuView->title() << "&View"
+    QTest::addRow("View menu") << child<QMenu>(m, "mnuView")->title() << "&View"
                                << "&Ansicht";
-    QTest::addRow("Normal Display") << m->mnuViewNormal->text() << "&Normal Display"
+    QTest::addRow("Normal Display") << child<QAction>(m, "mnuViewNormal")->text() << "&Normal Display"
                                     << "&Normale Ansicht";
-    QTest::addRow("Printable Display") << m->mnuViewPrintable->text() << "&Printable Display"
+    QTest::addRow("Printable Display") << child<QAction>(m, "mnuViewPrintable")->text() << "&Printable Display"
                                        << "&Druckansicht";
-    QTest::addRow("Help menu") << m->mnuHelp->title() << "&Help"
+    QTest::addRow("Help menu") << child<QMenu>(m, "mnuHelp")->title() << "&Help"
                                << "&Hilfe";
-    QTest::addRow("Contents") << m->mnuHelpContents->text() << "&Contents"
+    QTest::addRow("Contents") << child<QAction>(m, "mnuHelpContents")->text() << "&Contents"
                               << "&Inhalt";
-    QTest::addRow("Software Version") << m->mnuHelpVersion->text() << "Software Version"
+    QTest::addRow("Software Version") << child<QAction>(m, "mnuHelpVersion")->text() << "Software Version"
                                       << "&Softwareversion";
-    QTest::addRow("About menu") << m->mnuAbout->title() << "&About"
+    QTest::addRow("About menu") << child<QMenu>(m, "mnuAbout")->title() << "&About"
                                 << "&Über";
-    QTest::addRow("About Quillfeld") << m->mnuAboutUs->text() << "About Quillfeld"
+    QTest::addRow("About Quillfeld") << child<QAction>(m, "mnuAboutUs")->text() << "About Quillfeld"
                                      << "Über &Quillfeld";
-    QTest::addRow("Other Products") << m->mnuMoreProducts->text() << "&View Our Other Products"
+    QTest::addRow("Other Products") << child<QAction>(m, "mnuMoreProducts")->text() << "&View Our Other Products"
                                     << "&Weitere Produkte ansehen";
     QTest::addRow("frame caption") << m->windowTitle() << "Typorama"
                                    << "Typorama";
-    QTest::addRow("page row caption") << m->lblViewPage->text() << "Choose Page to View Below"
+    QTest::addRow("page row caption") << child<QLabel>(m, "lblViewPage")->text() << "Choose Page to View Below"
                                       << "Wählen Sie unten die Seite";
     QTest::addRow("Print This Page shortcut")
-        << m->mnuFilePrint->shortcut().toString(QKeySequence::PortableText) << "Ctrl+P"
+        << child<QAction>(m, "mnuFilePrint")->shortcut().toString(QKeySequence::PortableText) << "Ctrl+P"
         << "Ctrl+P";
-    QTest::addRow("label tool tip") << frmFonts::instance()->lblFont(0).ToolTipText
+    QTest::addRow("label tool tip") << FontPages::instance().lblFont(0).ToolTipText
                                     << m_face + ": Click to Sample" << m_face + ": Klicken für ein Muster";
 
     const frmSample *s = frmSample::instance();
     QTest::addRow("sample caption") << s->windowTitle() << "Sampling " + m_face << "Muster: " + m_face;
-    QTest::addRow("Compare button") << s->cmdCompare->text() << "Compare with Another Font"
+    QTest::addRow("Compare button") << child<QPushButton>(s, "cmdCompare")->text() << "Compare with Another Font"
                                     << "Zweite Schrift vergleichen";
-    QTest::addRow("Compare tip") << s->cmdCompare->toolTip() << "Try this Text with a Different Font"
+    QTest::addRow("Compare tip") << child<QPushButton>(s, "cmdCompare")->toolTip() << "Try this Text with a Different Font"
                                  << "Diesen Text mit einer anderen Schrift ausprobieren";
-    QTest::addRow("Sample All button") << s->cmdSampleAll->text() << "Sample Text with All Labels"
+    QTest::addRow("Sample All button") << child<QPushButton>(s, "cmdSampleAll")->text() << "Sample Text with All Labels"
                                        << "Auf alle Beschriftungen";
     QTest::addRow("bold toggle") << s->cmdBold(0)->text() << "B"
                                  << "F";
     QTest::addRow("italic toggle") << s->cmdItalic(0)->text() << "I"
                                    << "K";
-    QTest::addRow("sample label") << s->lblSample->text() << "Enter Text Below"
+    QTest::addRow("sample label") << child<QLabel>(s, "lblSample")->text() << "Enter Text Below"
                                   << "Text unten eingeben";
-    QTest::addRow("size label") << s->lblFontSize->text() << "Current Font Size"
+    QTest::addRow("size label") << child<QLabel>(s, "lblFontSize")->text() << "Current Font Size"
                                 << "Aktuelle Schriftgröße";
-    QTest::addRow("sample File menu") << s->mnuFile->title() << "&File"
+    QTest::addRow("sample File menu") << child<QMenu>(s, "mnuFile")->title() << "&File"
                                       << "&Datei";
-    QTest::addRow("sample Print") << s->mnuFilePrint->text() << "&Print"
+    QTest::addRow("sample Print") << child<QAction>(s, "mnuFilePrint")->text() << "&Print"
                                   << "&Drucken";
 
     const frmHelp *h = frmHelp::instance();
@@ -215,7 +216,7 @@ void TestTranslations::pageCountCaption()
     const QString deutsch = pages == 1
         ? QStringLiteral("Es gibt 1 Seite mit %1 installierten Schriften.").arg(fonts)
         : QStringLiteral("Es gibt %1 Seiten mit %2 installierten Schriften.").arg(pages).arg(fonts);
-    QCOMPARE(frmMain::instance()->lblFontNum->text(), german() ? deutsch : english);
+    QCOMPARE(child<QLabel>(frmMain::instance(), "lblFontNum")->text(), german() ? deutsch : english);
 
     // Both numbers of the plural, whichever the window showed.
     const char *source = "There are %n pages containing %1 installed fonts.";
@@ -290,7 +291,7 @@ void TestTranslations::accessKeysUniqueInEachMenu()
 {
     const frmMain *m = frmMain::instance();
     QStringList bar;
-    for (const QMenu *menu : {m->mnuFile, m->mnuEdit, m->mnuView, m->mnuHelp, m->mnuAbout}) {
+    for (const QMenu *menu : {child<QMenu>(m, "mnuFile"), child<QMenu>(m, "mnuEdit"), child<QMenu>(m, "mnuView"), child<QMenu>(m, "mnuHelp"), child<QMenu>(m, "mnuAbout")}) {
         bar << menu->title();
         const QStringList keys = accessKeys(captions(menu));
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());

@@ -7,8 +7,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "shell/SortedListBox.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -145,7 +143,9 @@ QStringList FontSet::families(const QString &folder)
     const QStringList listed =
         QString::fromUtf8(fcList.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList families = QSet<QString>(listed.begin(), listed.end()).values();
-    std::sort(families.begin(), families.end(), SortedListBox::lessNoCase);
+    // The order of the program's font list: letter case ignored.
+    std::sort(families.begin(), families.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return families;
 }
 

@@ -6,11 +6,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include "app/Composition.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFonts.h"
 #include "shell/Forms.h"
+#include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
+
+// The windows a test loads reach their handlers, as in the program.
+Q_COREAPP_STARTUP_FUNCTION(ComposeProgram)
 
 MessageRecorder::MessageRecorder()
 {
@@ -40,6 +48,7 @@ void resetProgramState()
         unloadForm(Forms::at(Forms::count() - 1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     viewState = {};
+    FontPages::instance().reset();
 }
 
 bool onRealWindowSystem()
@@ -130,13 +139,23 @@ void layOutLabelsAnew(float width, float height)
 {
     frmMain *frame = frmMain::load();
     frmFonts *fonts = frmFonts::load();
-    for (int i = fonts->lblFontUBound(); i > 0; --i)
-        fonts->unloadLabel(i);
+    FontPages &pages = FontPages::instance();
+    for (int i = pages.lblFontUBound(); i > 0; --i)
+        pages.unloadLabel(i);
     for (int i = frame->cmdPageUBound(); i > 0; --i)
         frame->unloadPageButton(i);
     fonts->setSizeTwips(width, height);
     LayoutFontLabels();
     ShowPage(1);
+}
+
+void addFamily(const QString &name)
+{
+    QStringList names = FontPages::instance().families();
+    const auto at = std::upper_bound(names.begin(), names.end(), name, SortedListBox::lessNoCase);
+    names.insert(at, name);
+    FontPages::instance().setFamilies(names);
+    child<SortedListBox>(frmMain::load(), "lstFonts")->AddItem(name);
 }
 
 QList<int> indexRange(int first, int last)
@@ -149,6 +168,6 @@ QList<int> indexRange(int first, int last)
 
 QList<int> shownLabels()
 {
-    const std::vector<int> &v = frmFonts::instance()->visibleLabels();
+    const std::vector<int> &v = FontPages::instance().visibleLabels();
     return QList<int>(v.begin(), v.end());
 }

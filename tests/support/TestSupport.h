@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Children.h"
 #include "shell/MessageBox.h"
 
 // Records every message the program shows and answers it with OK, so no test blocks on a dialog.
@@ -27,6 +28,10 @@ void resetProgramState();
 // Lays the labels out anew on a font window of `width` x `height` twips, as rebuilding does, and
 // shows page 1.
 void layOutLabelsAnew(float width, float height);
+
+// Adds a family to the font list, as if the system reported it too: to the model's list in its
+// sorted place, and to the list box that shows it.
+void addFamily(const QString &name);
 
 // Label indices first..last, and the labels frmFonts shows now, for comparing pages.
 QList<int> indexRange(int first, int last);

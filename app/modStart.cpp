@@ -10,14 +10,15 @@
 
 #include <utility>
 
-#include "fonts/FontEngine.h"
+#include "app/Composition.h"
+#include "engine/FontEngine.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFind.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
-#include "shell/frmMain.h"
 #include "shell/modNoCase.h"
 
 QString folderWithSeparator(const QString &folder)
@@ -27,6 +28,7 @@ QString folderWithSeparator(const QString &folder)
 
 void PrepareApplication()
 {
+    ComposeProgram();
     QApplication::setApplicationName(QStringLiteral("Typorama"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(TYPORAMA_VERSION_MAJOR)
@@ -68,6 +70,7 @@ void PrepareStart()
 
 void Main()
 {
+    ComposeProgram();
     PrepareStart();
     // The labels measured on an earlier start are not measured again.
     if (const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -80,7 +83,7 @@ void Main()
     }
     PrepareFirstPageAhead();
     frmMain *frame = frmMain::load();
-    ConnectFindBar(frame->findBar);
+    ConnectFindBar(frame->findBarWidget());
     // While the user looks at page 1: the sample window's fonts and icon, so that a first click
     // on a label waits only for the clicked face. Queued, then timed: after page 1's paint and
     // after whatever that paint has queued.

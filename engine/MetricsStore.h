@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "fonts/FaceSession.h"
-#include "fonts/FontCatalogue.h"
+#include "engine/FaceSession.h"
+#include "engine/FontCatalogue.h"
 
 // Label measurements kept in a file between runs, so that a start after the first opens only the
 // faces whose files are new or changed. An entry holds while its font file is the file it was

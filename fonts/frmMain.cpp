@@ -15,11 +15,7 @@
 
 #include <algorithm>
 
-#include "fonts/frmFonts.h"
-#include "fonts/modDisplay.h"
-#include "fonts/modFonts.h"
-#include "help/modInfo.h"
-#include "print/modPrint.h"
+#include "fonts/FontPages.h"
 #include "shell/Colors.h"
 #include "shell/FindBar.h"
 #include "shell/GraphicalButton.h"
@@ -43,6 +39,7 @@ frmMain *frmMain::load()
 {
     if (!g_instance) {
         g_instance = new frmMain;
+        Forms::formMade(g_instance);
         g_instance->Form_Load();
     }
     return g_instance;
@@ -108,8 +105,8 @@ void frmMain::createControls()
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
     VScroll1->setValue(0);
-    connect(VScroll1, &QScrollBar::valueChanged, this, [] { VScroll1_Change(); });
-    connect(VScroll1, &QScrollBar::sliderMoved, this, [] { VScroll1_Scroll(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { emit scrolled(false); });
+    connect(VScroll1, &QScrollBar::sliderMoved, this, [this] { emit scrolled(true); });
 
     lstFonts = new SortedListBox(picTools);
     lstFonts->setObjectName(QStringLiteral("lstFonts"));
@@ -326,8 +323,7 @@ void frmMain::Form_Load()
     viewState.SampleFontSize = 12;
     viewState.LabelFontSize = 12;
     setDisplayModeMenus(false);
-    frmFonts::load()->Show();
-    QWidget::setTabOrder(frmFonts::instance(), m_cmdPage.front());
+    emit fontWindowWanted();
     m_loading = false;
 }
 
@@ -379,10 +375,7 @@ void frmMain::Form_Resize()
 
 void frmMain::layOutPages()
 {
-    if (frmFonts *fonts = frmFonts::instance())
-        fonts->setSizeTwips(innerWidth(), innerHeight());
-    LayoutFontLabels();
-    ShowPage(1);
+    emit layoutWanted(false);
 }
 
 // Window managers differ in when and how they size a maximized frame: the work area exactly,
@@ -396,7 +389,7 @@ void frmMain::relayoutAfterWindowManager(bool maximized)
 {
     if (!m_relayoutOpen)
         return;
-    if (!maximized || viewState.PrintableView) {
+    if (!maximized || FontPages::instance().isPrintable()) {
         endRelayoutWait();
         return;
     }
@@ -404,8 +397,7 @@ void frmMain::relayoutAfterWindowManager(bool maximized)
         return;
     endRelayoutWait();
     m_laidOutInner = mdiArea->size();
-    UnloadFontLabels();
-    layOutPages();
+    emit layoutWanted(true);
 }
 
 void frmMain::endRelayoutWait()
@@ -488,17 +480,63 @@ void frmMain::unloadPageButton(int index)
 
 void frmMain::cmdPage_Click(int index)
 {
-    ShowPage(index + 1);
-    if (frmFonts *fonts = frmFonts::instance())
-        fonts->setFocus(Qt::OtherFocusReason);
+    emit pageButtonClicked(index);
 }
 
-void frmMain::mnuFilePrint_Click() { PrintThisPage(); }
-void frmMain::mnuEditReset_Click() { ResetLabels(); }
+void frmMain::mnuFilePrint_Click() { emit printPageRequested(); }
+void frmMain::mnuEditReset_Click() { emit resetLabelsRequested(); }
 void frmMain::mnuEditFind_Click() { findBar->open(); }
-void frmMain::mnuViewNormal_Click() { NormalDisplay(); }
-void frmMain::mnuViewPrintable_Click() { PrintableDisplay(); }
-void frmMain::mnuHelpContents_Click() { ShowHelpContents(); }
-void frmMain::mnuHelpVersion_Click() { ShowSoftwareVersion(); }
-void frmMain::mnuAboutUs_Click() { OpenAboutPage(); }
-void frmMain::mnuMoreProducts_Click() { OpenProductsPage(); }
+void frmMain::mnuViewNormal_Click() { emit normalDisplayRequested(); }
+void frmMain::mnuViewPrintable_Click() { emit printableDisplayRequested(); }
+void frmMain::mnuHelpContents_Click() { emit helpContentsRequested(); }
+void frmMain::mnuHelpVersion_Click() { emit softwareVersionRequested(); }
+void frmMain::mnuAboutUs_Click() { emit aboutUsRequested(); }
+void frmMain::mnuMoreProducts_Click() { emit moreProductsRequested(); }
+
+void frmMain::showFamilies(const QStringList &sorted)
+{
+    lstFonts->addItems(sorted);
+}
+
+void frmMain::showCountCaption(const QString &text)
+{
+    lblViewPage->show();
+    lblFontNum->setText(text);
+    lblFontNum->adjustSize();
+    Twips::setLeft(lblFontNum, Twips::width(picTools) / 2 - Twips::width(lblFontNum) / 2);
+    lblFontNum->show();
+}
+
+void frmMain::showScrollStrip(bool shown)
+{
+    picRight->setVisible(shown);
+}
+
+void frmMain::setUpScrollBar(int minimum, int maximum, int largeStep, int smallStep)
+{
+    VScroll1->setMaximum(maximum);
+    VScroll1->setMinimum(minimum);
+    VScroll1->setPageStep(largeStep);
+    VScroll1->setSingleStep(smallStep);
+    VScroll1->setValue(minimum);
+}
+
+int frmMain::scrollValue() const
+{
+    return VScroll1->value();
+}
+
+int frmMain::scrollMinimum() const
+{
+    return VScroll1->minimum();
+}
+
+int frmMain::scrollMaximum() const
+{
+    return VScroll1->maximum();
+}
+
+void frmMain::setScrollValue(int value)
+{
+    VScroll1->setValue(value);
+}

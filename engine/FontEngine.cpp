@@ -16,10 +16,10 @@
 #include <optional>
 #include <thread>
 
-#include "fonts/FaceSession.h"
-#include "fonts/FontCatalogue.h"
-#include "fonts/MappedFontGuard.h"
-#include "fonts/MetricsStore.h"
+#include "engine/FaceSession.h"
+#include "engine/FontCatalogue.h"
+#include "engine/MappedFontGuard.h"
+#include "engine/MetricsStore.h"
 
 namespace {
 // Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the

@@ -57,6 +57,51 @@ public:
     // Enabled entries for the display mode: print and normal in the printable display.
     void setDisplayModeMenus(bool printable);
 
+    // Shows the family list in the hidden sorted list box.
+    void showFamilies(const QStringList &sorted);
+    // The count caption centred on the tool strip, with "Choose Page to View Below" beside it.
+    void showCountCaption(const QString &text);
+    // The scroll strip of the printable display.
+    void showScrollStrip(bool shown);
+    // The scroll bar's range and steps, its value set to the minimum.
+    void setUpScrollBar(int minimum, int maximum, int largeStep, int smallStep);
+    int scrollValue() const;
+    int scrollMinimum() const;
+    int scrollMaximum() const;
+    void setScrollValue(int value);
+    // The font window's place: the frame's multiple-document area.
+    QMdiArea *fontsArea() const { return mdiArea; }
+    FindBar *findBarWidget() const { return findBar; }
+
+signals:
+    // Page 1 has been laid out for the first time; its paint follows in the same event.
+    void firstLayoutFinished();
+    // The load step shows the font window here.
+    void fontWindowWanted();
+    // The pages are to be laid out for the frame's inner area (`again`: replacing a layout).
+    void layoutWanted(bool again);
+    void pageButtonClicked(int index);
+    // The scroll bar's value changed (`dragged`: by its thumb).
+    void scrolled(bool dragged);
+    // The menu commands.
+    void printPageRequested();
+    void resetLabelsRequested();
+    void normalDisplayRequested();
+    void printableDisplayRequested();
+    void helpContentsRequested();
+    void softwareVersionRequested();
+    void aboutUsRequested();
+    void moreProductsRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void Form_Unload() override;
+
+private:
     SortedListBox *lstFonts = nullptr;
     QWidget *picTools = nullptr;
     QWidget *picRight = nullptr;
@@ -83,19 +128,6 @@ public:
     QAction *mnuAboutUs = nullptr;
     QAction *mnuMoreProducts = nullptr;
 
-signals:
-    // Page 1 has been laid out for the first time; its paint follows in the same event.
-    void firstLayoutFinished();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void Form_Unload() override;
-
-private:
     frmMain();
     void Form_Load();
     void createControls();

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "fonts/FontCatalogue.h"
+#include "engine/FontCatalogue.h"
 
 struct FT_LibraryRec_;
 struct FT_MemoryRec_;

@@ -6,7 +6,7 @@
 
 #include "shell/CommandLine.h"
 #include "shell/Translations.h"
-#include "shell/modStart.h"
+#include "app/modStart.h"
 
 namespace {
 

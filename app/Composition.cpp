@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "Composition.h"
+
+#include "fonts/FontPages.h"
+#include "fonts/FontsAccessible.h"
+#include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
+#include "fonts/modDisplay.h"
+#include "fonts/modFonts.h"
+#include "help/modInfo.h"
+#include "print/modPrint.h"
+#include "sample/frmSample.h"
+#include "sample/modSampling.h"
+#include "shell/Forms.h"
+#include "shell/GraphicalButton.h"
+
+namespace {
+
+void connectFrame(frmMain *frame)
+{
+    QObject::connect(frame, &frmMain::fontWindowWanted, frame, [frame] {
+        FontPages &pages = FontPages::instance();
+        frmFonts *fonts = frmFonts::load(frame->fontsArea());
+        // The font window's load step: the font list, read once per run.
+        pages.setFamilies(SortedFamilyNames());
+        frame->showFamilies(pages.families());
+        fonts->Show();
+        QWidget::setTabOrder(fonts, frame->cmdPage(0));
+    });
+    QObject::connect(frame, &frmMain::layoutWanted, frame, &LayOutForFrame);
+    QObject::connect(frame, &frmMain::pageButtonClicked, frame, &PageButtonClicked);
+    QObject::connect(frame, &frmMain::scrolled, frame, [](bool dragged) {
+        if (dragged)
+            VScroll1_Scroll();
+        else
+            VScroll1_Change();
+    });
+    QObject::connect(frame, &frmMain::printPageRequested, frame, &PrintThisPage);
+    QObject::connect(frame, &frmMain::resetLabelsRequested, frame, &ResetLabels);
+    QObject::connect(frame, &frmMain::normalDisplayRequested, frame, &NormalDisplay);
+    QObject::connect(frame, &frmMain::printableDisplayRequested, frame, &PrintableDisplay);
+    QObject::connect(frame, &frmMain::helpContentsRequested, frame, &ShowHelpContents);
+    QObject::connect(frame, &frmMain::softwareVersionRequested, frame, &ShowSoftwareVersion);
+    QObject::connect(frame, &frmMain::aboutUsRequested, frame, &OpenAboutPage);
+    QObject::connect(frame, &frmMain::moreProductsRequested, frame, &OpenProductsPage);
+}
+
+void connectFonts(frmFonts *fonts)
+{
+    QObject::connect(fonts, &frmFonts::labelClicked, fonts, &lblFont_Click);
+    QObject::connect(fonts, &frmFonts::scrollKeyPressed, fonts, &frmFonts_KeyDown);
+    QObject::connect(fonts, &frmFonts::moveRequested, fonts, &MoveCurrentLabel);
+}
+
+void connectForm(Form *form)
+{
+    if (auto *frame = dynamic_cast<frmMain *>(form))
+        connectFrame(frame);
+    else if (auto *fonts = dynamic_cast<frmFonts *>(form))
+        connectFonts(fonts);
+    else if (auto *sample = dynamic_cast<frmSample *>(form))
+        QObject::connect(sample, &frmSample::sampleAllRequested, sample, &cmdSampleAll_Click);
+}
+
+} // namespace
+
+void ComposeProgram()
+{
+    static bool composed = false;
+    if (composed)
+        return;
+    composed = true;
+    installFontsAccessibleFactory();
+    Forms::setMadeHook(&connectForm);
+    FontPages &pages = FontPages::instance();
+    // The new captions are made ahead for the pages around the one on view.
+    QObject::connect(&pages, &FontPages::captionsChanged, &pages, &PrepareInkAhead);
+}

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <initializer_list>
+#include <vector>
+
+#include "fonts/FontLabel.h"
+
+// The font pages: the family list, the label array lblFont, the page split, the page on view, the
+// current label and the display mode. The one owner of that state: the font window paints and
+// hit-tests from it, the modules read and change it, and it says what changed through its signals.
+// The page fields of viewState (FontTotal, LastPage, PageFirstLabel, PageLastLabel, LabelCaptions,
+// WidestLabel, SampleAllActive, PrintableView) are written here and nowhere else.
+class FontPages final : public QObject {
+    Q_OBJECT
+public:
+    static FontPages &instance();
+    Q_DISABLE_COPY_MOVE(FontPages)
+
+    // Back to the state at program start: no families, element 0 alone, no page, no current label.
+    void reset();
+
+    // Every installed family in the font list's order (letter case ignored, stable).
+    const QStringList &families() const { return m_families; }
+    void setFamilies(const QStringList &sorted);
+    int familyCount() const { return int(m_families.size()); }
+
+    // The area the labels are laid out on (the font window's inner size), in twips.
+    float areaWidth() const { return m_areaWidth; }
+    float areaHeight() const { return m_areaHeight; }
+    void setArea(float width, float height);
+
+    // The label array lblFont. Element 0 always exists.
+    int lblFontUBound() const { return int(m_labels.size()) - 1; }
+    const FontLabel &lblFont(int index) const;
+    bool isLabelLoaded(int index) const;
+    // Creates element `index` as a hidden copy of element 0's settings. The index is one past the
+    // last element, or that of an element destroyed before.
+    void loadLabel(int index);
+    // Destroys element `index` (never 0). The other elements keep their indices.
+    void unloadLabel(int index);
+
+    void setLabelCaption(int index, const QString &caption);
+    void setLabelFontName(int index, const QString &name);
+    void setLabelFontSize(int index, float points);
+    void setLabelAutoSize(int index, bool autoSize);
+    void setLabelLeft(int index, float left);
+    void setLabelTop(int index, float top);
+    void setLabelWidth(int index, float width);
+    void setLabelHeight(int index, float height);
+    void setLabelVisible(int index, bool visible);
+    void setLabelToolTip(int index, const QString &tip);
+    // Size of the label; a self-sizing label is measured when it is read.
+    float labelWidth(int index) const;
+    float labelHeight(int index) const;
+    // Measures every self-sizing label whose caption, font or size changed, in one batch; the
+    // sizes are those that reading each label would give. The captions are measured at the point
+    // sizes `alsoAt` too, for a later layout at one of them.
+    void measureLabels(std::initializer_list<float> alsoAt = {});
+    // Indices of the visible labels, ascending.
+    const std::vector<int> &visibleLabels() const;
+
+    // The page split, as the last layout made it (see setPages), and the page on view (0-based).
+    int pageCount() const;
+    int shownPage() const { return m_shownPage; }
+    // The page that holds label `index`, or -1.
+    int pageOfLabel(int index) const;
+    // Labels first..last of a page, or an empty list for a page that does not exist.
+    std::vector<int> labelsOfPage(int page) const;
+    // Records a new page split; the first page is the one on view.
+    void setPages(int lastPage, std::vector<int> firstLabels, std::vector<int> lastLabels);
+    // Records the page on view; its labels are shown by the caller.
+    void setShownPage(int page);
+
+    // The keyboard's current label, marked by a focus frame: the index of a shown label, or -1.
+    int currentLabel() const { return m_current; }
+    // Makes label `index` (a shown label, or -1 for none) the current one; any other is ignored.
+    void setCurrentLabel(int index);
+
+    // The printable display (a letter-size sheet) or the normal one.
+    bool isPrintable() const;
+    void setPrintable(bool printable);
+
+    // Element 0 as the first family at the display's label size, its height a first guess.
+    void prepareFirstLabel();
+    // Lays every family out as a label, in columns and pages, on the area, with the display's
+    // margins and label size (viewState), as LayoutFontLabels does: the labels show their family
+    // names, or the sample text while one is written onto them. Page 1 is the one on view; the
+    // labels are left hidden but for element 0.
+    void layOut();
+
+    // The captions: the family names, or the sample text written onto every label.
+    bool showsSampleText() const;
+    // Writes `text` onto every label, at the widest label's width, until the names come back.
+    void applySampleText(const QString &text);
+    // The names come back at the next layout.
+    void clearSampleText();
+
+signals:
+    // A layout made a new page split (setPages).
+    void layoutChanged();
+    // Page `page` is on view.
+    void pageShown(int page);
+    void currentLabelChanged(int index);
+    // A shown label is about to change its place, size or look, and has changed it: both are
+    // places to repaint.
+    void labelAboutToChange(int index);
+    void labelChanged(int index);
+    // A label was shown or hidden.
+    void labelVisibilityChanged(int index);
+    // A label was destroyed.
+    void labelUnloaded(int index);
+    // Every caption is about to be replaced (the sample text), and has been.
+    void captionsAboutToChange();
+    void captionsChanged();
+    void displayModeChanged(bool printable);
+
+private:
+    FontPages();
+    void measure(int index) const;
+    FontLabel &label(int index);
+    template<typename Change> void changeLabel(int index, Change change);
+
+    QStringList m_families;
+    float m_areaWidth = 0;
+    float m_areaHeight = 0;
+    mutable std::vector<FontLabel> m_labels;
+    mutable std::vector<bool> m_sizeDirty;
+    std::vector<bool> m_loaded;
+    mutable std::vector<int> m_visible;
+    mutable bool m_visibleDirty = true;
+    int m_shownPage = 0;
+    int m_current = -1;
+};
+
+// Point size of the labels in the normal and in the printable display.
+inline constexpr float kNormalLabelSize = 12;
+inline constexpr float kPrintableLabelSize = 16;
+
+// Pixel size of a label's face at `points` on this screen (20 twips per point).
+double labelPixelSize(float points);
