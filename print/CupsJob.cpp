@@ -72,31 +72,78 @@ const pwg_media_t *namedMedia(const cups_dest_t *dest)
     return nullptr;
 }
 
-// The printer's paper: a size the options name, with the margins the printer reports for that
-// size; otherwise the printer's own default paper and margins.
+// The printer's default paper as it names it; nothing when the name is empty, as the print server
+// leaves it when it folded that paper into another of its size.
+const pwg_media_t *defaultMedia(ipp_t *attrs)
+{
+    const char *keyword = ippGetString(ippFindAttribute(attrs, "media-default", IPP_TAG_ZERO), 0, nullptr);
+    return keyword && *keyword ? pwgMediaForPWG(keyword) : nullptr;
+}
+
+// A millimetre of slack: names and drivers round sizes differently (A4 is 595 or 595.28 pt).
+bool sameSize(const MediaCol &m, int width, int length)
+{
+    return std::abs(m.width - width) <= 100 && std::abs(m.length - length) <= 100;
+}
+
+// Of the printer's papers of one size, the one a plain page prints on. The print server keeps one
+// entry for papers of a size that it finds alike, so the first entry of a size may belong to
+// another paper: a borderless one, one for two-sided printing without a bottom margin, an index
+// card. As in the print system's own media lookup, an entry gives way to one that has a margin on
+// every side where it has one, and none wider.
+std::optional<MediaCol> plainPaper(ipp_t *attrs, int width, int length)
+{
+    const auto narrower = [](int candidate, int best) {
+        return best == 0 || (candidate > 0 && candidate <= best);
+    };
+    std::optional<MediaCol> best;
+    ipp_attribute_t *db = ippFindAttribute(attrs, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
+    for (int i = 0; i < ippGetCount(db); ++i) {
+        const MediaCol m = readMediaCol(ippGetCollection(db, i));
+        if (!sameSize(m, width, length))
+            continue;
+        const bool sameMargins = best && m.left == best->left && m.bottom == best->bottom
+            && m.right == best->right && m.top == best->top;
+        if (!best
+            || (!sameMargins && narrower(m.left, best->left) && narrower(m.bottom, best->bottom)
+                && narrower(m.right, best->right) && narrower(m.top, best->top)))
+            best = m;
+    }
+    return best;
+}
+
+// The printer's paper: the size the options name, else the printer's default paper, with the
+// margins the printer reports for that paper. The default paper's own entry holds them only when
+// the print server names that paper; otherwise it carries the margins of a custom size.
 std::optional<MediaCol> currentMedia(const cups_dest_t *dest, ipp_t *attrs)
 {
-    if (const pwg_media_t *named = namedMedia(dest)) {
-        MediaCol m;
-        m.width = named->width;
-        m.length = named->length;
-        ipp_attribute_t *db = ippFindAttribute(attrs, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
-        for (int i = 0; i < ippGetCount(db); ++i) {
-            const MediaCol known = readMediaCol(ippGetCollection(db, i));
-            // A millimetre of slack: names and drivers round sizes differently (A4 is 595 or 595.28 pt).
-            if (std::abs(known.width - m.width) <= 100 && std::abs(known.length - m.length) <= 100) {
-                m = known;
-                break;
-            }
-        }
-        return m;
+    std::optional<MediaCol> byDefault;
+    if (ipp_t *col =
+            ippGetCollection(ippFindAttribute(attrs, "media-col-default", IPP_TAG_BEGIN_COLLECTION), 0))
+        byDefault = readMediaCol(col);
+    const pwg_media_t *named = namedMedia(dest);
+    const pwg_media_t *paper = named ? named : defaultMedia(attrs);
+    if (!named && paper && byDefault && sameSize(*byDefault, paper->width, paper->length))
+        return byDefault;
+
+    int width = 0, length = 0;
+    if (paper) {
+        width = paper->width;
+        length = paper->length;
+    } else if (byDefault) {
+        width = byDefault->width;
+        length = byDefault->length;
     }
-    ipp_t *col = ippGetCollection(ippFindAttribute(attrs, "media-col-default", IPP_TAG_BEGIN_COLLECTION), 0);
-    if (!col)
+    if (width <= 0 || length <= 0)
         return std::nullopt;
-    const MediaCol m = readMediaCol(col);
-    if (m.width <= 0 || m.length <= 0)
-        return std::nullopt;
+    if (const std::optional<MediaCol> known = plainPaper(attrs, width, length))
+        return known;
+    // A size the printer does not list.
+    if (!named && byDefault)
+        return byDefault;
+    MediaCol m;
+    m.width = width;
+    m.length = length;
     return m;
 }
 
@@ -181,10 +228,13 @@ std::optional<QPageLayout> Session::defaultPage()
     const char *uri = cupsGetOption("printer-uri-supported", m_dest->num_options, m_dest->options);
     if (!uri)
         return std::nullopt;
+    // Asked here, not through the print system's destination info: that retries a busy server after
+    // waits of its own, outside the budget, and its media lookup by size takes the first entry of
+    // exactly that size, which may be a two-sided paper's.
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    static const char *const wanted[]
-        = {"media-col-default", "media-col-database", "orientation-requested-default"};
+    static const char *const wanted[] = {"media-default", "media-col-default", "media-col-database",
+                                         "orientation-requested-default"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)),
                   nullptr, wanted);
     ipp_t *attrs = cupsDoRequest(m_http, request, "/");

@@ -86,6 +86,10 @@ CONF
     add_paper_queue "$dir" TyporamaLetter Letter
     add_paper_queue "$dir" TyporamaA4 A4
     add_paper_queue "$dir" TyporamaLetterMargins Letter 18
+    # Papers that the print server folds together, as the PPDs of many drivers make it do.
+    add_folded_queue "$dir" TyporamaLetterFolded Letter 18
+    add_folded_queue "$dir" TyporamaLetterBorderless Letter 18 borderless-ansia
+    add_folded_queue "$dir" TyporamaA4Duplex A4 18 a4-duplex
 }
 
 # add_paper_queue DIR QUEUE PAPER [MARGIN]: another queue of the PDF printer whose default paper is
@@ -104,6 +108,37 @@ add_paper_queue() {
         sed -i -E -e "s|^(\*ImageableArea $paper/[^:]*: ).*|\1\"$margin $margin $(($1 - margin)) $(($2 - margin))\"|" \
             -e "s|^\*HWMargins: .*|*HWMargins: $margin $margin $margin $margin|" "$ppd"
     fi
+    lpadmin -p "$queue" -E -v "cups-pdf:/$CUPS_PDF_INSTANCE" -P "$ppd" -o pdftops-renderer-default=pdftocairo \
+        2>"$dir/log/lpadmin.err" || { cat "$dir/log/lpadmin.err"; die "could not add the $paper printer $queue"; }
+}
+
+# add_folded_queue DIR QUEUE PAPER MARGIN [KIND]: another queue of the PDF printer whose default paper
+# is PAPER, with MARGIN points of unprintable border on every side of every paper while *HWMargins
+# stays at 0, as many drivers write their PPDs. The print server keeps one entry for papers of one
+# size that it finds alike (AnsiA and Letter here), so the default paper may have no entry of its
+# own. KIND:
+#   borderless-ansia  AnsiA keeps no border; listed before Letter, it is the first paper of that size
+#   a4-duplex         an A4.Duplex paper without a bottom border, of the exact A4 size
+#                     (595.28 x 841.89 pt, as drivers state it), is listed before A4
+add_folded_queue() {
+    local dir=$1 queue=$2 paper=$3 margin=$4 kind=${5:-}
+    local ppd="$dir/etc/$queue.ppd"
+    sed -E "s/^\*Default(PageSize|PageRegion|ImageableArea|PaperDimension): .*/*Default\1: $paper/" \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd | awk -v m="$margin" -v kind="$kind" '
+        kind == "a4-duplex" && /^\*(PageSize|PageRegion|ImageableArea|PaperDimension) A4\/A4: / {
+            value = "<</PageSize[595.28 841.89]/ImagingBBox null>>setpagedevice"
+            if ($1 == "*ImageableArea") value = sprintf("%g 0 %g %g", m, 595.28 - m, 841.89 - m)
+            if ($1 == "*PaperDimension") value = "595.28 841.89"
+            printf "%s A4.Duplex/A4 Two-sided: \"%s\"\n", $1, value
+        }
+        /^\*ImageableArea / && !(kind == "borderless-ansia" && $2 ~ /^AnsiA\//) {
+            match($0, /"[0-9. ]+"/)
+            split(substr($0, RSTART + 1, RLENGTH - 2), box, " ")
+            printf "%s\"%g %g %g %g\"\n", substr($0, 1, RSTART - 1), box[1] + m, box[2] + m, box[3] - m, box[4] - m
+            next
+        }
+        { print }' >"$ppd"
+    grep -q '^\*HWMargins: 0 0 0 0' "$ppd" || die "the PDF printer's PPD states hardware margins"
     lpadmin -p "$queue" -E -v "cups-pdf:/$CUPS_PDF_INSTANCE" -P "$ppd" -o pdftops-renderer-default=pdftocairo \
         2>"$dir/log/lpadmin.err" || { cat "$dir/log/lpadmin.err"; die "could not add the $paper printer $queue"; }
 }

@@ -488,8 +488,10 @@ void TestPrint::initTestCase()
     run("cupsreject", {kRefusingQueue});
     run("lpadmin", {"-p", kLockedQueue, "-E", "-v", uri, "-o", "printer-op-policy=password"});
     const QStringList queues = QPrinterInfo::availablePrinterNames();
-    for (const QString &queue : {kRefusingQueue, kLockedQueue, QStringLiteral("TyporamaLetter"),
-                                 QStringLiteral("TyporamaA4"), QStringLiteral("TyporamaLetterMargins")})
+    for (const QString &queue :
+         {kRefusingQueue, kLockedQueue, QStringLiteral("TyporamaLetter"), QStringLiteral("TyporamaA4"),
+          QStringLiteral("TyporamaLetterMargins"), QStringLiteral("TyporamaLetterFolded"),
+          QStringLiteral("TyporamaLetterBorderless"), QStringLiteral("TyporamaA4Duplex")})
         QVERIFY2(queues.contains(queue), qPrintable(queue + " missing: " + queues.join(' ')));
 }
 
@@ -566,20 +568,40 @@ QString TestPrint::printOnce()
 void TestPrint::printsTheShownPage_data()
 {
     QTest::addColumn<QString>("queue");
-    QTest::newRow("Letter") << "TyporamaLetter";
-    QTest::newRow("A4") << "TyporamaA4";
-    QTest::newRow("Letter, quarter-inch hardware margins") << "TyporamaLetterMargins";
+    QTest::addColumn<QString>("userOptions"); // saved for the queue, as lpoptions does
+    QTest::newRow("Letter") << "TyporamaLetter" << QString();
+    QTest::newRow("A4") << "TyporamaA4" << QString();
+    QTest::newRow("Letter, quarter-inch hardware margins") << "TyporamaLetterMargins" << QString();
+    // Every paper has a quarter-inch border, and no hardware margins are stated: the print server
+    // keeps AnsiA for Letter, alike in size and border, and names no default paper.
+    QTest::newRow("Letter folded into a paper alike") << "TyporamaLetterFolded" << QString();
+    // The first paper of Letter's size that the print server lists is a borderless one.
+    QTest::newRow("Letter named, a borderless paper first")
+        << "TyporamaLetterBorderless" << QStringLiteral("media=Letter");
+    // The first paper of A4's size that the print server lists is for two-sided printing, without
+    // a bottom border.
+    QTest::newRow("A4 named, a two-sided A4 first") << "TyporamaA4Duplex" << QStringLiteral("PageSize=A4");
 }
 
 void TestPrint::printsTheShownPage()
 {
     QFETCH(QString, queue);
+    QFETCH(QString, userOptions);
     // The queue's paper and printable area as its own PPD states them.
     const QueuePaper paper = queuePaper(queue);
     QVERIFY2(paper.error.isEmpty(), qPrintable(paper.error));
     const QRectF area = paper.area;
 
     const ScopedEnv defaultPrinter("PRINTER", queue.toLocal8Bit());
+    // The user's saved print options are read from a home folder of the test's own.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+    if (!userOptions.isEmpty()) {
+        QFile lpoptions(home.filePath(QStringLiteral(".cups/lpoptions")));
+        QVERIFY(lpoptions.open(QIODevice::WriteOnly));
+        QVERIFY(lpoptions.write(QStringLiteral("Dest %1 %2\n").arg(queue, userOptions).toUtf8()) > 0);
+    }
+    const ScopedEnv userHome("HOME", QFile::encodeName(home.path()));
     const QString pdf = printOnce();
     QVERIFY(!pdf.isEmpty());
     const PdfText text = readPdf(pdf);
