@@ -69,6 +69,14 @@ frmMain::~frmMain()
 
 void frmMain::createControls()
 {
+    createFrame();
+    createScrollBar();
+    createToolStrip();
+}
+
+// The tool strip above, the MDI area and the scroll strip beside it below.
+void frmMain::createFrame()
+{
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("frmMainClient"));
     auto *outer = new QVBoxLayout(central);
@@ -97,7 +105,10 @@ void frmMain::createControls()
     row->addWidget(picRight);
     outer->addLayout(row, 1);
     setCentralWidget(central);
+}
 
+void frmMain::createScrollBar()
+{
     VScroll1 = new QScrollBar(Qt::Vertical, picRight);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     Twips::setGeometry(VScroll1, 0, 0, 255, 795);
@@ -107,7 +118,11 @@ void frmMain::createControls()
     VScroll1->setValue(0);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { emit scrolled(false); });
     connect(VScroll1, &QScrollBar::sliderMoved, this, [this] { emit scrolled(true); });
+}
 
+// The hidden font list, the page buttons with their arrows, the captions and the find bar.
+void frmMain::createToolStrip()
+{
     lstFonts = new SortedListBox(picTools);
     lstFonts->setObjectName(QStringLiteral("lstFonts"));
     Twips::setGeometry(lstFonts, 2880, 0, 3915, 450);
@@ -119,19 +134,7 @@ void frmMain::createControls()
     m_pageRow->setGeometry(0, 0, 0, picTools->height());
     m_pageRow->installEventFilter(this);
     picTools->installEventFilter(this);
-
-    auto *first = new GraphicalButton(m_pageRow);
-    first->setObjectName(QStringLiteral("cmdPage"));
-    first->setProperty("index", 0);
-    first->setText(QStringLiteral("1"));
-    first->setBackColor(Colors::lightGrey());
-    // Reached with Tab after the labels; Space or Enter turns the page.
-    first->setFocusPolicy(Qt::TabFocus);
-    first->setAutoDefault(true);
-    Twips::setGeometry(first, 60, 300, 315, 255);
-    first->hide();
-    connect(first, &QPushButton::clicked, this, [this] { cmdPage_Click(0); });
-    m_cmdPage.push_back(first);
+    createFirstPageButton();
 
     lblFontNum = new QLabel(QStringLiteral("lblFontNum"), picTools);
     lblFontNum->setObjectName(QStringLiteral("lblFontNum"));
@@ -145,25 +148,8 @@ void frmMain::createControls()
     lblViewPage->adjustSize();
     lblViewPage->hide();
 
-    auto arrow = [this](const char *name, Qt::ArrowType type, const QString &tip, int direction) {
-        auto *b = new QToolButton(picTools);
-        b->setObjectName(QLatin1String(name));
-        b->setArrowType(type);
-        b->setToolTip(tip);
-        b->setAccessibleName(tip);
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        Twips::setGeometry(b, 0, 300, 255, 255);
-        b->hide();
-        connect(b, &QToolButton::clicked, this, [this, direction] {
-            // A row's worth of buttons at a time, less one, so the last one seen stays in view.
-            const int step = m_cmdPage.front()->width();
-            scrollPageRow(direction * std::max(step, (pageRowRoom() / step - 1) * step));
-        });
-        return b;
-    };
-    cmdPagesBack = arrow("cmdPagesBack", Qt::LeftArrow, tr("Earlier Pages"), -1);
-    cmdPagesOn = arrow("cmdPagesOn", Qt::RightArrow, tr("Later Pages"), 1);
+    cmdPagesBack = makePageArrow("cmdPagesBack", Qt::LeftArrow, tr("Earlier Pages"), -1);
+    cmdPagesOn = makePageArrow("cmdPagesOn", Qt::RightArrow, tr("Later Pages"), 1);
     // A page button that takes the keyboard focus is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->parentWidget() == m_pageRow)
@@ -172,6 +158,42 @@ void frmMain::createControls()
 
     findBar = new FindBar(picTools, {lblViewPage, lblFontNum});
     connect(findBar, &FindBar::placeChanged, this, &frmMain::updatePageRow);
+}
+
+// Element 0 of the page buttons, the one that later elements copy.
+void frmMain::createFirstPageButton()
+{
+    auto *first = new GraphicalButton(m_pageRow);
+    first->setObjectName(QStringLiteral("cmdPage"));
+    first->setProperty("index", 0);
+    first->setText(QStringLiteral("1"));
+    first->setBackColor(Colors::lightGrey());
+    // Reached with Tab after the labels; Space or Enter turns the page.
+    first->setFocusPolicy(Qt::TabFocus);
+    first->setAutoDefault(true);
+    Twips::setGeometry(first, 60, 300, 315, 255);
+    first->hide();
+    connect(first, &QPushButton::clicked, this, [this] { cmdPage_Click(0); });
+    m_cmdPage.push_back(first);
+}
+
+QToolButton *frmMain::makePageArrow(const char *name, Qt::ArrowType type, const QString &tip, int direction)
+{
+    auto *b = new QToolButton(picTools);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(type);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    Twips::setGeometry(b, 0, 300, 255, 255);
+    b->hide();
+    connect(b, &QToolButton::clicked, this, [this, direction] {
+        // A row's worth of buttons at a time, less one, so the last one seen stays in view.
+        const int step = m_cmdPage.front()->width();
+        scrollPageRow(direction * std::max(step, (pageRowRoom() / step - 1) * step));
+    });
+    return b;
 }
 
 int frmMain::pageRowRoom() const

@@ -131,6 +131,11 @@ private:
     frmMain();
     void Form_Load();
     void createControls();
+    void createFrame();
+    void createScrollBar();
+    void createToolStrip();
+    void createFirstPageButton();
+    QToolButton *makePageArrow(const char *name, Qt::ArrowType type, const QString &tip, int direction);
     void createMenus();
 
     void mnuFilePrint_Click();

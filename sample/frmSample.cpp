@@ -89,6 +89,56 @@ QLabel *makeAutoSizeLabel(QWidget *parent, const char *name, const QString &capt
     return l;
 }
 
+QPlainTextEdit *makeTextBox(QWidget *parent, int index, float top)
+{
+    auto *t = new QPlainTextEdit(QStringLiteral("Text1"), parent);
+    t->setObjectName(QStringLiteral("txtSample"));
+    t->setProperty("index", index);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setTabChangesFocus(true);
+    Twips::setGeometry(t, 120, top, 8655, 2535);
+    return t;
+}
+
+// `index` is the element of a control array, or -1 for a control of its own.
+QPushButton *makeButton(QWidget *parent, const char *name, int index, const QString &caption, float left,
+                        float top, float width, float height, const QString &tip = QString())
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    if (index >= 0)
+        b->setProperty("index", index);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    Twips::setGeometry(b, left, top, width, height);
+    return b;
+}
+
+GraphicalButton *makeToggle(QWidget *parent, const char *name, int index, const QString &caption, float left,
+                            float top, bool italic)
+{
+    auto *b = new GraphicalButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setProperty("index", index);
+    b->setText(caption);
+    b->setFont(toggleFont(italic));
+    b->setAutoDefault(false);
+    Twips::setGeometry(b, left, top, 315, 285);
+    return b;
+}
+
+QComboBox *makePickOnlyBox(QWidget *parent, const char *name, const QString &text, float left, float top,
+                           float width, float height)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    makePickOnly(box);
+    box->setEditText(text);
+    Twips::setGeometry(box, left, top, width, height);
+    return box;
+}
+
 void setAutoSizeCaption(QLabel *label, const QString &caption)
 {
     label->setText(caption);
@@ -173,67 +223,49 @@ void frmSample::createControls()
     client->setFont(windowFont());
     setCentralWidget(client);
 
-    auto textBox = [client](int index, float top) {
-        auto *t = new QPlainTextEdit(QStringLiteral("Text1"), client);
-        t->setObjectName(QStringLiteral("txtSample"));
-        t->setProperty("index", index);
-        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        t->setTabChangesFocus(true);
-        Twips::setGeometry(t, 120, top, 8655, 2535);
-        return t;
-    };
-    auto button = [client](const char *name, int index, const QString &caption, float left, float top, float width,
-                           float height, const QString &tip = QString()) {
-        auto *b = new QPushButton(caption, client);
-        b->setObjectName(QLatin1String(name));
-        if (index >= 0)
-            b->setProperty("index", index);
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        Twips::setGeometry(b, left, top, width, height);
-        return b;
-    };
-    auto toggle = [client](const char *name, int index, const QString &caption, float left, float top, bool italic) {
-        auto *b = new GraphicalButton(client);
-        b->setObjectName(QLatin1String(name));
-        b->setProperty("index", index);
-        b->setText(caption);
-        b->setFont(toggleFont(italic));
-        b->setAutoDefault(false);
-        Twips::setGeometry(b, left, top, 315, 285);
-        return b;
-    };
-
     // In the order of creation of the original design; the stacking follows it.
-    m_txtSample[0] = textBox(0, 1200);
-    cmdCompare = button("cmdCompare", -1, tr(kSingleCaption), 6420, 120, 2295, 285, tr(kCompareTip));
-    m_cmdItalic[0] = toggle("cmdItalic", 0, tr("I", "italic"), 6060, 840, true);
-    m_cmdBold[0] = toggle("cmdBold", 0, tr("B", "bold"), 5700, 840, false);
-    m_cmdABC[0] = button("cmdABC", 0, QStringLiteral("AaBbCc"), 6420, 840, 1095, 285);
-    cmdSampleAll =
-        button("cmdSampleAll", -1, tr("Sample Text with All Labels"), 6420, 480, 2295, 285, tr(kCompareTip));
-    m_cmdClearAll[0] = button("cmdClearAll", 0, tr("Clear Text"), 7560, 840, 1155, 285, tr(kClearTip));
+    createTopControls(client);
+    createArea1Controls(client);
+    createLabels(client);
+    // Area 1 lies under txtSample(0) until compare mode shortens it.
+    m_txtSample[0]->raise();
 
-    cmbFontSize = new QComboBox(client);
-    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    makePickOnly(cmbFontSize);
-    cmbFontSize->setEditText(QStringLiteral("24"));
+    nameForAssistiveTechnology();
+    collectCoveredFocus();
+    connectControls();
+}
+
+// Area 0 with its row, and the window's own commands and size box at the top right.
+void frmSample::createTopControls(QWidget *client)
+{
+    m_txtSample[0] = makeTextBox(client, 0, 1200);
+    cmdCompare =
+        makeButton(client, "cmdCompare", -1, tr(kSingleCaption), 6420, 120, 2295, 285, tr(kCompareTip));
+    m_cmdItalic[0] = makeToggle(client, "cmdItalic", 0, tr("I", "italic"), 6060, 840, true);
+    m_cmdBold[0] = makeToggle(client, "cmdBold", 0, tr("B", "bold"), 5700, 840, false);
+    m_cmdABC[0] = makeButton(client, "cmdABC", 0, QStringLiteral("AaBbCc"), 6420, 840, 1095, 285);
+    cmdSampleAll = makeButton(client, "cmdSampleAll", -1, tr("Sample Text with All Labels"), 6420, 480, 2295,
+                              285, tr(kCompareTip));
+    m_cmdClearAll[0] =
+        makeButton(client, "cmdClearAll", 0, tr("Clear Text"), 7560, 840, 1155, 285, tr(kClearTip));
+    cmbFontSize = makePickOnlyBox(client, "cmbFontSize", QStringLiteral("24"), 5280, 120, 1035, 315);
     cmbFontSize->setToolTip(tr("Change Sample Font Size Here"));
-    Twips::setGeometry(cmbFontSize, 5280, 120, 1035, 315);
+}
 
-    m_txtSample[1] = textBox(1, 4260);
-    m_cmdABC[1] = button("cmdABC", 1, QStringLiteral("AaBbCc"), 6420, 3900, 1095, 285);
-    m_cmdClearAll[1] = button("cmdClearAll", 1, tr("Clear Text"), 7560, 3900, 1155, 285, tr(kClearTip));
-    m_cmdItalic[1] = toggle("cmdItalic", 1, tr("I", "italic"), 6060, 3900, true);
-    m_cmdBold[1] = toggle("cmdBold", 1, tr("B", "bold"), 5700, 3900, false);
+// Area 1 with its row and the face list: under area 0 until compare mode.
+void frmSample::createArea1Controls(QWidget *client)
+{
+    m_txtSample[1] = makeTextBox(client, 1, 4260);
+    m_cmdABC[1] = makeButton(client, "cmdABC", 1, QStringLiteral("AaBbCc"), 6420, 3900, 1095, 285);
+    m_cmdClearAll[1] =
+        makeButton(client, "cmdClearAll", 1, tr("Clear Text"), 7560, 3900, 1155, 285, tr(kClearTip));
+    m_cmdItalic[1] = makeToggle(client, "cmdItalic", 1, tr("I", "italic"), 6060, 3900, true);
+    m_cmdBold[1] = makeToggle(client, "cmdBold", 1, tr("B", "bold"), 5700, 3900, false);
+    cmbFonts = makePickOnlyBox(client, "cmbFonts", QStringLiteral("Combo1"), 2820, 3840, 2775, 315);
+}
 
-    cmbFonts = new QComboBox(client);
-    cmbFonts->setObjectName(QStringLiteral("cmbFonts"));
-    makePickOnly(cmbFonts);
-    cmbFonts->setEditText(QStringLiteral("Combo1"));
-    Twips::setGeometry(cmbFonts, 2820, 3840, 2775, 315);
-
+void frmSample::createLabels(QWidget *client)
+{
     const QFont labelFont = captionFont();
     lblSample =
         makeAutoSizeLabel(client, "lblSample", tr("Enter Text Below"), 180, 180, 1755, 240, labelFont);
@@ -255,11 +287,11 @@ void frmSample::createControls()
     lblFontSize = makeAutoSizeLabel(client, "lblFontSize", tr("Current Font Size"), 3660, 180, 1485, 195,
                                     sizeCaptionFont());
     lblFontSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
-    // Area 1 lies under txtSample(0) until compare mode shortens it.
-    m_txtSample[0]->raise();
-
-    // Names for assistive technology where the control shows no caption of its own.
+// Names for assistive technology where the control shows no caption of its own.
+void frmSample::nameForAssistiveTechnology()
+{
     m_txtSample[0]->setAccessibleName(tr("Sample text"));
     m_txtSample[1]->setAccessibleName(tr("Second sample text"));
     for (const auto &[box, name] : {std::pair {cmbFontSize, tr("Font size")},
@@ -269,8 +301,11 @@ void frmSample::createControls()
     }
     // Where a box reads its entry as its name (AT-SPI), the caption beside it labels it.
     lblFontSize->setBuddy(cmbFontSize);
+}
 
-    // The controls that txtSample(0) covers in single mode, with the focus they take when seen.
+// The controls that txtSample(0) covers in single mode, with the focus they take when seen.
+void frmSample::collectCoveredFocus()
+{
     for (QWidget *w : {static_cast<QWidget *>(m_txtSample[1]), static_cast<QWidget *>(m_cmdABC[1]),
                        static_cast<QWidget *>(m_cmdClearAll[1]), static_cast<QWidget *>(m_cmdItalic[1]),
                        static_cast<QWidget *>(m_cmdBold[1]), static_cast<QWidget *>(cmbFonts)}) {
@@ -281,7 +316,10 @@ void frmSample::createControls()
                 m_coveredFocus.push_back({c, c->focusPolicy()});
         }
     }
+}
 
+void frmSample::connectControls()
+{
     for (int i = 0; i < 2; ++i) {
         m_txtSample[std::size_t(i)]->installEventFilter(this);
         connect(m_cmdBold[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdBold_Click(i); });

@@ -98,6 +98,12 @@ private:
     frmSample();
     void Form_Load();
     void createControls();
+    void createTopControls(QWidget *client);
+    void createArea1Controls(QWidget *client);
+    void createLabels(QWidget *client);
+    void nameForAssistiveTechnology();
+    void collectCoveredFocus();
+    void connectControls();
     void createMenus();
     void setTabOrder();
     void centreOnScreen();
