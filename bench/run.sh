@@ -28,7 +28,10 @@
 # its labels in the paints that follow: find_complete_ms is the slowest key until the whole page is
 # drawn, find_typed_ms the same with a key every 100 ms (the pages the next keys may turn to are
 # made ahead between keys).
-# Then, with a private print server (CUPS with a PDF printer): print_dense_ms, Ctrl+P on a printable page full of short labels
+# print_ms is Print This Page on the printable display's first page (print_labels labels), as the
+# menu command prints it, until the job is in the queue of the private print server (CUPS with a
+# PDF printer) that the benchmark starts; without cupsd the column is left out.
+# Then, with that print server: print_dense_ms, Ctrl+P on a printable page full of short labels
 # (280 of a set of 290) until the job is in the queue; BENCH_DENSE=0 leaves it out, BENCH_SETS=" "
 # runs it alone.
 # Two floors are measured in the same runs: compare against them, the machines are shared and

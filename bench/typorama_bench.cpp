@@ -23,9 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -303,22 +301,23 @@ int visibleLabels()
     return onPage;
 }
 
-// "Print This Page" of the printable display's first page, to a PDF file instead of a print queue.
+// "Print This Page" of the printable display's first page, as the menu command prints it, on the
+// private print server's default printer. Without that server nothing is printed: the system's
+// own printers are no part of the benchmark.
 bool printBench(Report &report)
 {
     PrintableDisplay();
-    const frmFonts *fonts = frmFonts::instance();
-    QTemporaryDir folder;
     report.add("print_labels", visibleLabels());
-    report.add("print_ms", timeMs([&] {
-                   QPrinter printer(QPrinter::HighResolution);
-                   printer.setOutputFormat(QPrinter::PdfFormat);
-                   printer.setPageSize(QPageSize(QPageSize::Letter));
-                   printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
-                   QPainter painter(&printer);
-                   printPage(painter, *fonts);
-                   painter.end();
-               }));
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        return true;
+    QStringList messages;
+    const std::optional<PrintTiming> printed = timePrintJob(PrintThisPage, messages);
+    if (!printed) {
+        std::fprintf(stderr, "typorama-bench: Print This Page queued no job %s\n",
+                     qPrintable(messages.join(QLatin1Char(' '))));
+        return false;
+    }
+    report.add("print_ms", printed->ms);
     return true;
 }
 
