@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Benchmarks Typorama on font sets and prints one line per set, each value the median of several
 # runs (one process per run), for example:
-#   bench set=5000 wm=openbox floor_ms=… start_first_ms=… start_ms=… families=… measure_ms=… prepare_ahead_ms=…
-#         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… find_complete_ms=…
-#         find_typed_ms=… label_click_ms=…
-#         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
-#   bench dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
+#   bench set=5000 wm=openbox floor_ms=… qt_floor_ms=… qt_floor_idle_ms=… qt_floor_cpu_ms=…
+#         qt_floor_rss_mb=… start_first_ms=… start_ms=… idle_ms=… start_cpu_ms=… families=…
+#         measure_ms=… prepare_ahead_ms=… page_turn_ms=… page_turn_cold_ms=… find_ms=…
+#         find_unpainted_ms=… find_complete_ms=… find_typed_ms=… label_click_ms=…
+#         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… rss_before_print_mb=…
+#         print_labels=… print_ms=… rss_mb=…
+#   bench dense qt_floor_ms=… qt_floor_idle_ms=… qt_floor_cpu_ms=… qt_floor_rss_mb=… start_ms=…
+#         idle_ms=… start_cpu_ms=… print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=… rss_mb=…
 # A set named by a number is generated: that many renamed copies of one face. The set "real" is
 # made of the Debian font packages listed in bench/real-fonts.txt: fetched with apt-get download
 # into a cache outside the repository (BENCH_CACHE, default ~/.cache/typorama-bench, kept between
 # runs) and unpacked there with dpkg-deb. Nothing is installed; a private fonts.conf points
 # fontconfig at them, and its cache is filled once.
 # start_first_ms is the first start on a set (every label measured), start_ms a later one (the
-# labels' measurements kept by the first; a changed font file is measured again); measure_ms
-# measures every label from cold.
+# labels' measurements kept by the first; a changed font file is measured again): from the
+# process's launch to page 1 painted on screen. idle_ms is from launch until the program uses no
+# more processor time (300 ms with less than 3 ms of it), start_cpu_ms the processor time of all
+# its threads until then. rss_mb is the peak resident memory (VmHWM) over the whole run,
+# rss_before_print_mb the same before printing. measure_ms measures every label from cold.
 # page_turn_ms is a page made ahead while page 1 was on view (prepare_ahead_ms: how long that took);
 # page_turn_cold_ms a page turned to before its images were made.
 # find_ms is the slowest key while a family's name is typed into the find bar, until its match is
@@ -22,11 +28,19 @@
 # its labels in the paints that follow: find_complete_ms is the slowest key until the whole page is
 # drawn, find_typed_ms the same with a key every 100 ms (the pages the next keys may turn to are
 # made ahead between keys).
-# Then, with a private print server (CUPS with a PDF printer): print_dense_ms, Ctrl+P on a printable
-# page full of short labels (280 of a set of 290) until the job is in the queue; BENCH_DENSE=0
-# leaves it out, BENCH_SETS=" " runs it alone.
-# floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType face per
-# family), measured in the same run: compare against it, the machines are shared and noisy.
+# print_ms is Print This Page on the printable display's first page (print_labels labels), as the
+# menu command prints it, until the job is in the queue of the private print server (CUPS with a
+# PDF printer) that the benchmark starts; without cupsd the column is left out.
+# Then, with that print server: print_dense_ms, Ctrl+P on a printable page full of short labels
+# (280 of a set of 290) until the job is in the queue; BENCH_DENSE=0 leaves it out, BENCH_SETS=" "
+# runs it alone.
+# Two floors are measured in the same runs: compare against them, the machines are shared and
+# noisy. floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType
+# face per family). The Qt floor (bench/qt_floor.cpp) is a Qt program and nothing more: a
+# maximized main window with the frame's five menus and a tool strip, and one child that paints
+# once, started with the same fonts and settings as the program and read as the program's start
+# is: qt_floor_ms from launch to the child painted on screen, qt_floor_idle_ms and qt_floor_cpu_ms
+# to idle, qt_floor_rss_mb its peak resident memory.
 # BENCH_SETS (default "100 1000 5000 10000 real") and BENCH_RUNS (default 5) change what is run.
 # BENCH_WM is the window manager the program starts under: openbox (default), xfwm4, fluxbox,
 # icewm, i3, or none; the benchmark installs it when it is missing.
@@ -69,6 +83,7 @@ install_missing() {
     build_project "$root" "$build"
 } >&2
 bench="$build/bin/typorama-bench"
+qt_floor="$build/bin/typorama-qt-floor"
 
 # The real set: the packages of bench/real-fonts.txt downloaded into CACHE/debs (once), unpacked
 # into CACHE/real (again when the list changes), with a fonts.conf that names only that folder and
@@ -196,24 +211,29 @@ medians() {
         }'
 }
 
-# One run of the program's benchmark; the measurements it keeps between starts stay in the run's folder.
-run_program() {
-    XDG_CACHE_HOME="$work/cache" QT_QPA_PLATFORM=$platform QT_ENABLE_HIGHDPI_SCALING=0 \
-        "$bench" program 2>"$work/program.log" || { cat "$work/program.log" >&2; return 1; }
+# Runs a program of the benchmark as the program itself is started, with the settings of the
+# desktop and the fonts of FONTCONFIG_FILE; the measurements it keeps between starts stay in the
+# run's folder. Prints its line without the leading "bench".
+run_started() {
+    local line
+    line=$(XDG_CACHE_HOME="$work/cache" QT_QPA_PLATFORM=$platform QT_ENABLE_HIGHDPI_SCALING=0 \
+        "$@" 2>"$work/program.log") || { cat "$work/program.log" >&2; return 1; }
+    printf '%s\n' "${line#bench }"
 }
 
-# Runs the floor and the program on the font set of FONTCONFIG_FILE; prints the medians.
+# Runs the floors and the program on the font set of FONTCONFIG_FILE; prints the medians.
 measure_set() {
-    local name=$1 samples="" floor program
+    local name=$1 samples="" floor qt program
     for _ in $(seq "$runs"); do
         floor=$("$bench" floor)
         # The first start on these fonts, with no measurements kept from an earlier one; then a
-        # start as every later one is, on what the first kept.
+        # start as every later one is, on what the first kept, right after the Qt floor's.
         rm -rf "$work/cache"
-        first=$(run_program) || die "benchmark run failed"
+        first=$(run_started "$bench" program) || die "benchmark run failed"
         first=${first#*start_ms=}
-        program=$(run_program) || die "benchmark run failed"
-        samples+="$floor start_first_ms=${first%% *} ${program#bench }"$'\n'
+        qt=$(run_started "$qt_floor") || die "the Qt floor failed"
+        program=$(run_started "$bench" program) || die "benchmark run failed"
+        samples+="$floor $qt start_first_ms=${first%% *} $program"$'\n'
     done
     printf '%s' "$samples" | medians "set=$name wm=$wm"
 }
@@ -240,9 +260,9 @@ if [ "${BENCH_DENSE:-1}" != 0 ] && [ -n "${CUPS_SERVER:-}" ]; then
     export FONTCONFIG_FILE="$set_dir/fonts.conf"
     samples=""
     for _ in $(seq "$runs"); do
-        program=$(QT_QPA_PLATFORM=$platform QT_ENABLE_HIGHDPI_SCALING=0 "$bench" print-dense 2>"$work/program.log") \
-            || { cat "$work/program.log" >&2; die "dense print benchmark failed"; }
-        samples+="$program"$'\n'
+        qt=$(run_started "$qt_floor") || die "the Qt floor failed"
+        program=$(run_started "$bench" print-dense) || die "dense print benchmark failed"
+        samples+="bench $qt $program"$'\n'
     done
     printf '%s' "$samples" | medians dense
     unset FONTCONFIG_FILE

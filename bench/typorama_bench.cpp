@@ -5,14 +5,15 @@
 //   typorama-bench fill-cache FONTS.CONF      fills fontconfig's cache of a font set made elsewhere
 //   typorama-bench floor                      fontconfig list + one FreeType face per family
 //   typorama-bench engine                     the font engine alone: catalogue and measuring
-//   typorama-bench program                    start to page 1 on screen, measuring, a page turn,
-//                                             a label click, the sample text on all labels,
-//                                             Reset Labels and both display switches,
-//                                             printing the printable display's first page,
-//                                             typing a name into the find bar, ...
+//   typorama-bench program                    start to page 1 on screen and to idle, measuring,
+//                                             a page turn, a label click, the sample text on all
+//                                             labels, Reset Labels and both display switches,
+//                                             Print This Page on the printable display's first
+//                                             page (CUPS_SERVER), typing a name into the find
+//                                             bar, ...
 //   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
-//   typorama-bench print-dense                 Ctrl+P on that page until the job is queued on the
-//                                             default printer (CUPS_SERVER)
+//   typorama-bench print-dense                 the start, then Ctrl+P on that page until the job
+//                                             is queued on the default printer (CUPS_SERVER)
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -35,87 +34,33 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
+#include "BenchSupport.h"
+#include "Children.h"
 #include "FontSet.h"
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
-#include "sample/frmSample.h"
 #include "print/modPrint.h"
+#include "sample/frmSample.h"
 #include "shell/FindBar.h"
 #include "shell/MessageBox.h"
-#include "Children.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
 #include "fonts/frmMain.h"
 #include "app/modStart.h"
 
 namespace {
-
-// Milliseconds on the clock that process start times are kept on.
-double bootClockMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// When this process was started (the kernel keeps it in clock ticks since boot).
-double processStartMs()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return bootClockMs();
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(19).toDouble(); // field 22 of the whole line
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-// Processor time of every thread of this process.
-double cpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double peakRssMb()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-class Report {
-public:
-    void add(const char *name, double value) { m_columns.emplace_back(name, value); }
-    void print() const
-    {
-        std::string line = "bench";
-        for (const auto &[name, value] : m_columns)
-            line += " " + name + "=" + QByteArray::number(value, 'f', 1).toStdString();
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> m_columns;
-};
 
 double timeMs(const std::function<void()> &work)
 {
@@ -124,28 +69,6 @@ double timeMs(const std::function<void()> &work)
     work();
     return double(t.nsecsElapsed()) / 1e6;
 }
-
-// Notes the first time frmFonts has painted, and the picture has gone to the screen, after the
-// first layout has shown page 1.
-class FirstPageWatch final : public QObject {
-public:
-    double shownAt = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painting && watched == frmFonts::instance() && frmMain::instance()
-            && frmMain::instance()->firstLayoutDone()) {
-            m_painting = true;
-            // The backing store is flushed to the window right after the paint events of one pass.
-            QTimer::singleShot(0, this, [this] { shownAt = bootClockMs(); });
-        }
-        return false;
-    }
-
-private:
-    bool m_painting = false;
-};
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
@@ -294,7 +217,8 @@ int engineRun()
     const double cpu = cpuMs();
     report.add("measure_ms", timeMs([&] { engine.measureAll(jobs); }));
     report.add("measure_cpu_ms", cpuMs() - cpu);
-    std::vector<FontEngine::MeasureJob> one(jobs.begin(), jobs.begin() + std::min<std::size_t>(jobs.size(), 63));
+    std::vector<FontEngine::MeasureJob> one(jobs.begin(),
+                                            jobs.begin() + std::min<std::size_t>(jobs.size(), 63));
     engine.clearCaches();
     engine.forgetMeasurements();
     const double single = timeMs([&] {
@@ -312,7 +236,8 @@ int engineRun()
         page.fill(Qt::white);
         QPainter p(&page);
         for (int i = 0; i < std::min<int>(250, int(names.size())); ++i)
-            engine.draw(p, QPointF(20 + (i / 40) * 300, 20 + (i % 40) * 25), names[i], names[i], 16.0, Qt::black);
+            engine.draw(p, QPointF(20 + (i / 40) * 300, 20 + (i % 40) * 25), names[i], names[i], 16.0,
+                        Qt::black);
     };
     engine.clearCaches();
     report.add("page_draw_ms", timeMs(drawPage));
@@ -336,48 +261,93 @@ int engineRun()
     return 0;
 }
 
-// "Print This Page" of the printable display's first page, to a PDF file instead of a print queue.
-void printBench(Report &report)
+int activeJobs()
 {
-    PrintableDisplay();
-    const frmFonts *fonts = frmFonts::instance();
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+struct PrintTiming {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+// A print command of the program, timed until the job is in the default printer's queue: the paper
+// asked of the print server, the page drawn, the job handed over and accepted. Nothing when the
+// program told of a failure (the messages are kept in `messages`) or no job was queued. Returns
+// once the server has finished the job, so that its work does not fall into what is timed next.
+std::optional<PrintTiming> timePrintJob(const std::function<void()> &print, QStringList &messages)
+{
+    setMsgHook([&](const MsgRequest &request) {
+        messages << request.text;
+        return MsgResult::Ok;
+    });
+    const int before = activeJobs();
+    const double cpu = cpuMs();
+    const double ms = timeMs(print);
+    const PrintTiming timing {ms, cpuMs() - cpu};
+    const bool queued = messages.isEmpty() && activeJobs() > before;
+    setMsgHook({});
+    waitFor([] { return activeJobs() == 0; }, 60000);
+    return queued ? std::optional(timing) : std::nullopt;
+}
+
+int visibleLabels()
+{
     int onPage = 0;
     for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i)
         onPage += FontPages::instance().lblFont(i).Visible ? 1 : 0;
-    QTemporaryDir folder;
-    report.add("print_labels", onPage);
-    report.add("print_ms", timeMs([&] {
-                   QPrinter printer(QPrinter::HighResolution);
-                   printer.setOutputFormat(QPrinter::PdfFormat);
-                   printer.setPageSize(QPageSize(QPageSize::Letter));
-                   printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
-                   QPainter painter(&printer);
-                   printPage(painter, FontPages::instance());
-                   painter.end();
-               }));
+    return onPage;
 }
 
-int programRun(int argc, char *argv[])
+// "Print This Page" of the printable display's first page, as the menu command prints it, on the
+// private print server's default printer. Without that server nothing is printed: the system's
+// own printers are no part of the benchmark.
+bool printBench(Report &report)
 {
-    const double started = processStartMs();
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication app(argc, argv);
-    PrepareApplication(); // as the program's main() does
-    Report report;
-
-    FirstPageWatch watch;
-    app.installEventFilter(&watch);
-    Main();
-    if (!waitFor([&] { return watch.shownAt >= 0; }, 60000)) {
-        std::fprintf(stderr, "typorama-bench: page 1 was not shown within a minute\n");
-        return 1;
+    PrintableDisplay();
+    report.add("print_labels", visibleLabels());
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        return true;
+    QStringList messages;
+    const std::optional<PrintTiming> printed = timePrintJob(PrintThisPage, messages);
+    if (!printed) {
+        std::fprintf(stderr, "typorama-bench: Print This Page queued no job %s\n",
+                     qPrintable(messages.join(QLatin1Char(' '))));
+        return false;
     }
-    app.removeEventFilter(&watch);
-    report.add("start_ms", watch.shownAt - started);
-    report.add("families", child<SortedListBox>(frmMain::instance(), "lstFonts")->ListCount());
+    report.add("print_ms", printed->ms);
+    return true;
+}
 
-    // Measuring every label as the layout does, from cold caches.
-    const QStringList names = child<SortedListBox>(frmMain::instance(), "lstFonts")->items();
+// The start, as the program's main() does it, until page 1 is on screen and the program idle.
+std::optional<StartReading> startProgram()
+{
+    PrepareApplication();
+    StartWatch watch([](QObject *painted) {
+        return painted == frmFonts::instance() && frmMain::instance()
+            && frmMain::instance()->firstLayoutDone();
+    });
+    Main();
+    const std::optional<StartReading> start = watch.wait();
+    if (!start)
+        std::fprintf(stderr,
+                     "typorama-bench: page 1 was not shown, or the program not idle, within a minute\n");
+    return start;
+}
+
+void addStart(Report &report, const StartReading &start)
+{
+    report.add("start_ms", start.paintedMs);
+    report.add("idle_ms", start.idleMs);
+    report.add("start_cpu_ms", start.cpuMs);
+}
+
+// Measuring every label as the layout does, from cold caches.
+void measureBench(Report &report, const QStringList &names)
+{
     const double pixelSize = double(viewState.LabelFontSize) * 20.0 / double(viewState.TwipsPerPixelY);
     std::vector<FontEngine::MeasureJob> jobs;
     jobs.reserve(std::size_t(names.size()));
@@ -393,6 +363,83 @@ int programRun(int argc, char *argv[])
     const double printableSize = double(kPrintableLabelSize) * 20.0 / double(viewState.TwipsPerPixelY);
     const double sizes[] = {pixelSize, printableSize};
     report.add("measure_ms", timeMs([&] { FontEngine::instance().measureAll(jobs, sizes); }));
+}
+
+// Typing a family's name into the find bar, key by key: the first family of the last page, so
+// that some keys turn to pages not made ahead. Each pass starts with every image dropped and
+// page `page` on view, the bar open and drawn.
+// find_ms is the slowest key until the match is painted, the keys coming one after the other
+// with nothing else done between them (find_unpainted_ms: the same without the paint: the
+// search, the page turn and the mark). A page not made yet is drawn from the match on within a
+// frame's time and completed by the paints that follow: find_complete_ms is the slowest key
+// until every label on view is drawn. find_typed_ms is the same at a typing pace, a key every
+// 100 ms, the program idle between them (the pages the next keys may turn to made meanwhile).
+bool findBench(Report &report, const QStringList &names, int page)
+{
+    FindBar *bar = child<FindBar>(frmMain::instance(), "findBar");
+    frmFonts *fonts = frmFonts::instance();
+    const QString name = names.value(viewState.PageFirstLabel.back());
+    enum class Pace { Painted, Complete, Typed };
+    struct Slowest {
+        double key = 0;
+        double unpainted = 0;
+    };
+    auto typeName = [&](Pace pace) {
+        FontEngine::instance().clearCaches();
+        ShowPage(page);
+        bar->open();
+        fonts->repaint();
+        QCoreApplication::processEvents();
+        Slowest slowest;
+        for (const QChar c : name) {
+            if (pace == Pace::Typed)
+                waitFor([] { return false; }, 100);
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(bar->txtFind, &press);
+            QCoreApplication::sendEvent(bar->txtFind, &release);
+            slowest.unpainted = std::max(slowest.unpainted, double(t.nsecsElapsed()) / 1e6);
+            fonts->repaint();
+            if (pace == Pace::Complete || pace == Pace::Typed) {
+                while (fonts->labelsWaiting() > 0 && t.elapsed() < 10000)
+                    QCoreApplication::processEvents();
+            }
+            slowest.key = std::max(slowest.key, double(t.nsecsElapsed()) / 1e6);
+        }
+        const bool found = FontPages::instance().currentLabel() == viewState.PageFirstLabel.back();
+        bar->close();
+        return found ? std::optional(slowest) : std::nullopt;
+    };
+    const std::optional<Slowest> painted = typeName(Pace::Painted);
+    const std::optional<Slowest> complete = typeName(Pace::Complete);
+    const std::optional<Slowest> typed = typeName(Pace::Typed);
+    if (!painted || !complete || !typed) {
+        std::fprintf(stderr, "typorama-bench: the find bar did not find \"%s\"\n", qPrintable(name));
+        return false;
+    }
+    report.add("find_ms", painted->key);
+    report.add("find_unpainted_ms", painted->unpainted);
+    report.add("find_complete_ms", complete->key);
+    report.add("find_typed_ms", typed->key);
+    ShowPage(page);
+    return true;
+}
+
+int programRun(int argc, char *argv[])
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    Report report;
+    const std::optional<StartReading> start = startProgram();
+    if (!start)
+        return 1;
+    addStart(report, *start);
+    report.add("families", child<SortedListBox>(frmMain::instance(), "lstFonts")->ListCount());
+
+    const QStringList names = child<SortedListBox>(frmMain::instance(), "lstFonts")->items();
+    measureBench(report, names);
 
     // A page not shown before, and its repaint, after the program has had the time to make the
     // other pages' images ahead (measuring above dropped them), as while the user looks at page 1.
@@ -414,65 +461,8 @@ int programRun(int argc, char *argv[])
         ShowPage(page);
     }
 
-    // Typing a family's name into the find bar, key by key: the first family of the last page, so
-    // that some keys turn to pages not made ahead. Each pass starts with every image dropped and
-    // page `page` on view, the bar open and drawn.
-    // find_ms is the slowest key until the match is painted, the keys coming one after the other
-    // with nothing else done between them (find_unpainted_ms: the same without the paint: the
-    // search, the page turn and the mark). A page not made yet is drawn from the match on within a
-    // frame's time and completed by the paints that follow: find_complete_ms is the slowest key
-    // until every label on view is drawn. find_typed_ms is the same at a typing pace, a key every
-    // 100 ms, the program idle between them (the pages the next keys may turn to made meanwhile).
-    {
-        FindBar *bar = child<FindBar>(frmMain::instance(), "findBar");
-        frmFonts *fonts = frmFonts::instance();
-        const QString name = names.value(viewState.PageFirstLabel.back());
-        enum class Pace { Painted, Complete, Typed };
-        struct Slowest {
-            double key = 0;
-            double unpainted = 0;
-        };
-        auto typeName = [&](Pace pace) {
-            FontEngine::instance().clearCaches();
-            ShowPage(page);
-            bar->open();
-            fonts->repaint();
-            QCoreApplication::processEvents();
-            Slowest slowest;
-            for (const QChar c : name) {
-                if (pace == Pace::Typed)
-                    waitFor([] { return false; }, 100);
-                QElapsedTimer t;
-                t.start();
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QCoreApplication::sendEvent(bar->txtFind, &press);
-                QCoreApplication::sendEvent(bar->txtFind, &release);
-                slowest.unpainted = std::max(slowest.unpainted, double(t.nsecsElapsed()) / 1e6);
-                fonts->repaint();
-                if (pace == Pace::Complete || pace == Pace::Typed) {
-                    while (fonts->labelsWaiting() > 0 && t.elapsed() < 10000)
-                        QCoreApplication::processEvents();
-                }
-                slowest.key = std::max(slowest.key, double(t.nsecsElapsed()) / 1e6);
-            }
-            const bool found = FontPages::instance().currentLabel() == viewState.PageFirstLabel.back();
-            bar->close();
-            return found ? std::optional(slowest) : std::nullopt;
-        };
-        const std::optional<Slowest> painted = typeName(Pace::Painted);
-        const std::optional<Slowest> complete = typeName(Pace::Complete);
-        const std::optional<Slowest> typed = typeName(Pace::Typed);
-        if (!painted || !complete || !typed) {
-            std::fprintf(stderr, "typorama-bench: the find bar did not find \"%s\"\n", qPrintable(name));
-            return 1;
-        }
-        report.add("find_ms", painted->key);
-        report.add("find_unpainted_ms", painted->unpainted);
-        report.add("find_complete_ms", complete->key);
-        report.add("find_typed_ms", typed->key);
-        ShowPage(page);
-    }
+    if (!findBench(report, names, page))
+        return 1;
 
     // A label click with the sample window closed, until the window is on screen with the face.
     // The user looks at the page first: what is left of its paint and what the program does
@@ -484,7 +474,8 @@ int programRun(int argc, char *argv[])
     report.add("label_click_ms", timeMs([&] {
                    fonts->clickLabel(label);
                    sample = frmSample::instance();
-                   waitFor([&] { return sample->windowHandle() && sample->windowHandle()->isExposed(); }, 10000);
+                   waitFor([&] { return sample->windowHandle() && sample->windowHandle()->isExposed(); },
+                           10000);
                    sample->repaint();
                }));
 
@@ -502,20 +493,13 @@ int programRun(int argc, char *argv[])
     // pages of them that the PDF's glyph outlines touch count in the resident set (shared file
     // pages, which the system may drop at any time), a CJK face's several megabytes of them.
     report.add("rss_before_print_mb", peakRssMb());
-    printBench(report);
+    if (!printBench(report))
+        return 1;
 
     report.add("rss_mb", peakRssMb());
     report.print();
     // Leave without tearing the windows down: the frame's own way out ends the process too.
     std::_Exit(0);
-}
-
-int activeJobs()
-{
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(n, jobs);
-    return n;
 }
 
 // Ctrl+P on a dense printable page until the job is in the default printer's queue: the paper
@@ -524,20 +508,14 @@ int printDenseRun(int argc, char *argv[])
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    PrepareApplication(); // as the program's main() does
     Report report;
-    Main();
-    frmMain *frame = frmMain::instance();
-    if (!waitFor([&] { return frame->firstLayoutDone(); }, 60000)) {
-        std::fprintf(stderr, "typorama-bench: page 1 was not shown within a minute\n");
+    const std::optional<StartReading> start = startProgram();
+    if (!start)
         return 1;
-    }
+    addStart(report, *start);
+    frmMain *frame = frmMain::instance();
     PrintableDisplay();
-    const frmFonts *fonts = frmFonts::instance();
-    int onPage = 0;
-    for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i)
-        onPage += FontPages::instance().lblFont(i).Visible ? 1 : 0;
-    report.add("print_dense_labels", onPage);
+    report.add("print_dense_labels", visibleLabels());
     // The user looks at the page before printing it: the images made ahead are done by then.
     frmFonts::instance()->repaint();
     FontEngine::instance().waitForPreparedInk();
@@ -545,21 +523,16 @@ int printDenseRun(int argc, char *argv[])
     frame->activateWindow();
     waitFor([&] { return QApplication::activeWindow() == frame; }, 5000);
     QStringList messages;
-    setMsgHook([&](const MsgRequest &request) {
-        messages << request.text;
-        return MsgResult::Ok;
-    });
-    const int before = activeJobs();
-    const double cpu = cpuMs();
-    report.add("print_dense_ms", timeMs([&] { QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier); }));
-    report.add("print_dense_cpu_ms", cpuMs() - cpu);
-    const bool queued = messages.isEmpty() && activeJobs() > before;
-    // Let the print system finish the job before the next run starts timing.
-    waitFor([] { return activeJobs() == 0; }, 60000);
-    if (!queued) {
-        std::fprintf(stderr, "typorama-bench: no job was queued %s\n", qPrintable(messages.join(QLatin1Char(' '))));
+    const std::optional<PrintTiming> printed =
+        timePrintJob([&] { QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier); }, messages);
+    if (!printed) {
+        std::fprintf(stderr, "typorama-bench: no job was queued %s\n",
+                     qPrintable(messages.join(QLatin1Char(' '))));
         return 1;
     }
+    report.add("print_dense_ms", printed->ms);
+    report.add("print_dense_cpu_ms", printed->cpuMs);
+    report.add("rss_mb", peakRssMb());
     report.print();
     std::_Exit(0);
 }
@@ -583,7 +556,8 @@ int main(int argc, char *argv[])
         return engineRun();
     if (mode == "program")
         return programRun(argc, argv);
-    std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | fill-cache FONTS.CONF | floor | engine | "
-                         "program | make-dense-set FOLDER | print-dense\n");
+    std::fprintf(stderr,
+                 "usage: typorama-bench make-set FOLDER FAMILIES | fill-cache FONTS.CONF | floor | engine | "
+                 "program | make-dense-set FOLDER | print-dense\n");
     return 2;
 }
