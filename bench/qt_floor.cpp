@@ -7,6 +7,7 @@
 //                        qt_floor_idle_ms, qt_floor_cpu_ms: launch to idle, and the processor
 //                        time until then; qt_floor_rss_mb: the peak resident memory.
 #include <QApplication>
+#include <QFont>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,9 +18,34 @@
 
 #include <cstdio>
 
+#include <fontconfig/fontconfig.h>
+
 #include "BenchSupport.h"
 
 namespace {
+
+// Without a desktop theme Qt's default font is a generic name, which Qt resolves by looking at
+// every installed family. Any program that cares names the face fontconfig gives for it, as
+// Typorama does: the floor does the same, so that it is the least a Qt window costs.
+void nameDefaultFont()
+{
+    QFont font = QApplication::font();
+    const QByteArray name = font.family().toUtf8();
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8 *family = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+            font.setFamilies({QString::fromUtf8(reinterpret_cast<const char *>(family))});
+            QApplication::setFont(font);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+}
 
 // The client area: white, as a page before its labels are drawn.
 class Page final : public QWidget {
@@ -74,6 +100,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); // as the program's benchmark does
     QApplication app(argc, argv);
+    nameDefaultFont();
     QMainWindow window;
     addMenus(window);
     addToolStrip(window);
