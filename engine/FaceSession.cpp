@@ -581,6 +581,22 @@ bool FaceSession::lineBox(const std::optional<FaceRef> &ref, const QString &text
     return true;
 }
 
+template<typename Use>
+void FaceSession::shapeLine(Face *primary, Face *fallback, const QString &text, Use &&use)
+{
+    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
+    for (const Run &run : runs(primary, fallback, text)) {
+        hb_buffer_clear_contents(m_buffer);
+        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
+        hb_buffer_guess_segment_properties(m_buffer);
+        hb_shape(run.face->hb, m_buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(m_buffer, &count);
+        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
+        use(*run.face, info, pos, count);
+    }
+}
+
 TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize)
 {
     TextMetrics m;
@@ -589,19 +605,14 @@ TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QStrin
     Face *fb = nullptr;
     if (pixelSize <= 0 || !lineBox(ref, text, pixelSize, &primary, &fb, &m))
         return m;
-    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
-    for (const Run &run : runs(primary, fb, text)) {
-        hb_buffer_clear_contents(m_buffer);
-        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
-        hb_buffer_guess_segment_properties(m_buffer);
-        hb_shape(run.face->hb, m_buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
-        qint64 sum = 0; // 26.6 pixels: a long line of wide glyphs passes 2^31
-        for (unsigned g = 0; g < count; ++g)
-            sum += pos[g].x_advance;
-        m.advance += double(sum) / 64.0 * run.face->scale;
-    }
+    shapeLine(
+        primary, fb, text,
+        [&m](const Face &face, const hb_glyph_info_t *, const hb_glyph_position_t *pos, unsigned count) {
+            qint64 sum = 0; // 26.6 pixels: a long line of wide glyphs passes 2^31
+            for (unsigned g = 0; g < count; ++g)
+                sum += pos[g].x_advance;
+            m.advance += double(sum) / 64.0 * face.scale;
+        });
     return m;
 }
 
@@ -693,168 +704,228 @@ QImage renderOutlinePart(FT_Library library, FT_Outline *outline, int originX, i
     return image;
 }
 
+// The glyph images of one line on their way to its image. Images past the budget are merged into
+// one image over the limit, which is bounded.
+class GlyphPile {
+public:
+    GlyphPile(const QRect &limit, QRgb inkColor)
+        : m_limit(limit)
+        , m_inkColor(inkColor)
+    {
+    }
+    const QRect &limit() const { return m_limit; }
+    void markCut() { m_cut = true; } // ink left out beyond the limit
+    void markColor() { m_anyColor = true; } // a glyph with colours of its own is on the way
+
+    void keep(GlyphInk gi)
+    {
+        m_bytes += gi.image.sizeInBytes();
+        m_glyphs.push_back(std::move(gi));
+        if (m_bytes <= kGlyphBudgetBytes)
+            return;
+        TextInk merged;
+        composite(m_glyphs, m_limit, m_anyColor, m_inkColor, merged);
+        GlyphInk all;
+        all.x = m_limit.left();
+        all.y = m_limit.top();
+        if (m_anyColor) {
+            all.image = merged.picture;
+        } else {
+            const QImage coverage(merged.coverage.data(), merged.width, merged.height, merged.stride,
+                                  QImage::Format_Grayscale8);
+            all.image = coverage.copy();
+        }
+        m_glyphs.clear();
+        m_bytes = all.image.sizeInBytes();
+        m_glyphs.push_back(std::move(all));
+    }
+
+    // The line's image: the glyph images put together over the box they cover.
+    TextInk finish() const
+    {
+        TextInk ink;
+        ink.bounds = m_limit;
+        ink.clipped = m_cut;
+        if (m_glyphs.empty())
+            return ink;
+        QRect box;
+        for (const GlyphInk &g : m_glyphs)
+            box |= QRect(QPoint(g.x, g.y), g.image.size());
+        composite(m_glyphs, box, m_anyColor, m_inkColor, ink);
+        return ink;
+    }
+
+private:
+    QRect m_limit;
+    QRgb m_inkColor;
+    std::vector<GlyphInk> m_glyphs;
+    qint64 m_bytes = 0;
+    bool m_anyColor = false;
+    bool m_cut = false;
+};
+
+// Loads the glyph at (x, y) pixels from the line's origin, at a quarter-pixel horizontal position:
+// the whole pixel goes to the placement (`whole`), the rest into the outline.
+bool loadPlaced(const FaceSession::Face &face, hb_codepoint_t glyph, double x, double y, int *whole)
+{
+    const bool scalable = FT_IS_SCALABLE(face.ft);
+    const long quarters = std::lround(x * 4.0);
+    *whole = int(std::floor(quarters / 4.0));
+    FT_Vector delta {FT_Pos((quarters - *whole * 4L) * 16), FT_Pos(std::lround(y * 64.0))};
+    FT_Set_Transform(face.ft, nullptr, scalable ? &delta : nullptr);
+    const FT_Int32 flags =
+        (scalable ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT) | (face.color ? FT_LOAD_COLOR : 0);
+    const bool loaded = FT_Load_Glyph(face.ft, glyph, flags) == 0;
+    FT_Set_Transform(face.ft, nullptr, nullptr);
+    return loaded;
+}
+
+// An outline glyph that does not fit into the limit is rasterized only where it meets it. True
+// when the glyph is done with (drawn in part, or nothing of it to draw), false when it fits and is
+// to be rendered whole.
+bool outlineBeyondLimit(FT_Library library, FT_GlyphSlot slot, int whole, int baseline, GlyphPile &pile)
+{
+    // The pixel box the glyph would be rendered into.
+    FT_BBox cbox;
+    FT_Outline_Get_CBox(&slot->outline, &cbox);
+    const QRect glyphBox(QPoint(whole + int(cbox.xMin >> 6), baseline - int((cbox.yMax + 63) >> 6)),
+                         QPoint(whole + int((cbox.xMax + 63) >> 6) - 1, baseline - int(cbox.yMin >> 6) - 1));
+    if (glyphBox.isEmpty())
+        return true; // no ink, as a space
+    const QRect part = glyphBox.intersected(pile.limit());
+    if (part.isEmpty()) {
+        pile.markCut();
+        return true;
+    }
+    if (pile.limit().contains(glyphBox.adjusted(-1, -1, 1, 1)))
+        return false;
+    pile.markCut();
+    GlyphInk gi;
+    gi.image = renderOutlinePart(library, &slot->outline, whole, baseline, part);
+    gi.x = part.left();
+    gi.y = part.top();
+    if (!gi.image.isNull())
+        pile.keep(std::move(gi));
+    return true;
+}
+
+// Where the rendered glyph's image lands on the line: a bitmap strike's image scaled to the size.
+QRect placement(const FT_GlyphSlotRec &slot, double scale, int whole, int baseline)
+{
+    const int w = int(slot.bitmap.width);
+    const int h = int(slot.bitmap.rows);
+    if (scale == 1)
+        return QRect(QPoint(whole + slot.bitmap_left, baseline - slot.bitmap_top), QSize(w, h));
+    const QSize scaled(std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))));
+    return QRect(QPoint(whole + int(std::lround(slot.bitmap_left * scale)),
+                        baseline - int(std::lround(slot.bitmap_top * scale))),
+                 scaled);
+}
+
+// The rendered glyph as coverage (Grayscale8) or as a colour picture (ARGB32_Premultiplied); null
+// for a pixel mode of another kind.
+QImage bitmapImage(const FT_Bitmap &bm)
+{
+    const int w = int(bm.width);
+    const int h = int(bm.rows);
+    QImage image;
+    if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
+        // FreeType's BGRA is premultiplied, as ARGB32_Premultiplied is in memory.
+        image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        for (int r = 0; r < h; ++r)
+            std::memcpy(image.scanLine(r), bm.buffer + r * bm.pitch, std::size_t(w) * 4);
+    } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+        image = QImage(w, h, QImage::Format_Grayscale8);
+        for (int r = 0; r < h; ++r) {
+            uchar *line = image.scanLine(r);
+            const unsigned char *src = bm.buffer + r * bm.pitch;
+            for (int c = 0; c < w; ++c)
+                line[c] =
+                    bm.pixel_mode == FT_PIXEL_MODE_GRAY ? src[c] : ((src[c >> 3] >> (7 - (c & 7))) & 1) * 255;
+        }
+    }
+    return image;
+}
+
+// The part of the glyph's image that lies within `part` of the line, where the image is `placed`.
+QImage visiblePart(const QImage &image, const QRect &placed, const QRect &part, double scale)
+{
+    if (scale == 1)
+        return part != placed ? image.copy(part.translated(-placed.topLeft())) : image;
+    if (part == placed)
+        return image.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Only the visible part is scaled: the source rows and columns that make it.
+    const int w = image.width();
+    const int h = image.height();
+    const double sx = double(w) / placed.width();
+    const double sy = double(h) / placed.height();
+    const QRect from(QPoint(int(std::floor((part.left() - placed.left()) * sx)),
+                            int(std::floor((part.top() - placed.top()) * sy))),
+                     QPoint(std::min(w - 1, int(std::ceil((part.right() + 1 - placed.left()) * sx)) - 1),
+                            std::min(h - 1, int(std::ceil((part.bottom() + 1 - placed.top()) * sy)) - 1)));
+    return image.copy(from).scaled(part.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Rasterizes one glyph at (x, y) pixels from the line's origin into the pile, as far as it lies
+// within the limit.
+void renderGlyph(FT_Library library, const FaceSession::Face &face, hb_codepoint_t glyph, double x, double y,
+                 int baseline, GlyphPile &pile)
+{
+    int whole = 0;
+    if (!loadPlaced(face, glyph, x, y, &whole))
+        return;
+    const FT_GlyphSlot slot = face.ft->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && outlineBeyondLimit(library, slot, whole, baseline, pile))
+        return;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
+        return;
+    const FT_Bitmap &bm = slot->bitmap;
+    if (bm.width == 0 || bm.rows == 0)
+        return;
+    const QRect placed = placement(*slot, face.scale, whole, baseline);
+    const QRect part = placed.intersected(pile.limit());
+    if (part != placed)
+        pile.markCut();
+    if (part.isEmpty())
+        return;
+    const QImage image = bitmapImage(bm);
+    if (image.isNull())
+        return;
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        pile.markColor();
+    GlyphInk gi;
+    gi.image = visiblePart(image, placed, part, face.scale);
+    gi.x = part.left();
+    gi.y = part.top();
+    pile.keep(std::move(gi));
+}
+
 } // namespace
 
 TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, QRgb inkColor,
                             const QRect &bounds)
 {
-    TextInk ink;
     TextMetrics metrics;
     pixelSize = wholePixels(pixelSize);
     Face *primary = nullptr;
     Face *fb = nullptr;
     if (pixelSize <= 0 || !lineBox(ref, text, pixelSize, &primary, &fb, &metrics))
-        return ink;
+        return TextInk();
 
     const bool colorPossible = (primary && primary->color) || (fb && fb->color);
     const qint64 maxPixels = colorPossible ? kMaxInkBytes / 4 : kMaxInkBytes;
-    const QRect limit = inkLimit(bounds, metrics.ascent + metrics.descent, maxPixels);
-    ink.bounds = limit;
+    GlyphPile pile(inkLimit(bounds, metrics.ascent + metrics.descent, maxPixels), inkColor);
     const int baseline = int(std::lround(metrics.ascent));
-    std::vector<GlyphInk> glyphs;
-    qint64 glyphBytes = 0;
-    bool anyColor = false;
-    bool cut = false; // ink left out beyond the limit
-    // Glyph images past the budget are merged into one image over the limit, which is bounded.
-    auto keep = [&](GlyphInk gi) {
-        glyphBytes += gi.image.sizeInBytes();
-        glyphs.push_back(std::move(gi));
-        if (glyphBytes <= kGlyphBudgetBytes)
-            return;
-        TextInk merged;
-        composite(glyphs, limit, anyColor, inkColor, merged);
-        GlyphInk all;
-        all.x = limit.left();
-        all.y = limit.top();
-        if (anyColor)
-            all.image = merged.picture;
-        else
-            all.image = QImage(merged.coverage.data(), merged.width, merged.height, merged.stride, QImage::Format_Grayscale8).copy();
-        glyphs.clear();
-        glyphBytes = all.image.sizeInBytes();
-        glyphs.push_back(std::move(all));
-    };
     double pen = 0; // pixels from the start of the line
-    const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
-    for (const Run &run : runs(primary, fb, text)) {
-        Face &face = *run.face;
-        hb_buffer_clear_contents(m_buffer);
-        hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
-        hb_buffer_guess_segment_properties(m_buffer);
-        hb_shape(face.hb, m_buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(m_buffer, &count);
-        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(m_buffer, &count);
-        const bool scalable = FT_IS_SCALABLE(face.ft);
-        for (unsigned g = 0; g < count; ++g) {
-            const double x = pen + pos[g].x_offset / 64.0 * face.scale;
-            const double y = pos[g].y_offset / 64.0 * face.scale;
-            pen += pos[g].x_advance / 64.0 * face.scale;
-            // Quarter-pixel horizontal positions; the whole pixel goes to the placement.
-            const long quarters = std::lround(x * 4.0);
-            const int whole = int(std::floor(quarters / 4.0));
-            FT_Vector delta {FT_Pos((quarters - whole * 4L) * 16), FT_Pos(std::lround(y * 64.0))};
-            FT_Set_Transform(face.ft, nullptr, scalable ? &delta : nullptr);
-            const FT_Int32 flags = (scalable ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT) | (face.color ? FT_LOAD_COLOR : 0);
-            bool loaded = FT_Load_Glyph(face.ft, info[g].codepoint, flags) == 0;
-            FT_Set_Transform(face.ft, nullptr, nullptr);
-            if (!loaded)
-                continue;
-            const FT_GlyphSlot slot = face.ft->glyph;
-            if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-                // The pixel box the glyph would be rendered into; a glyph that does not fit into
-                // the limit is rasterized only where it meets it.
-                FT_BBox cbox;
-                FT_Outline_Get_CBox(&slot->outline, &cbox);
-                const QRect glyphBox(QPoint(whole + int(cbox.xMin >> 6), baseline - int((cbox.yMax + 63) >> 6)),
-                                     QPoint(whole + int((cbox.xMax + 63) >> 6) - 1, baseline - int(cbox.yMin >> 6) - 1));
-                if (glyphBox.isEmpty())
-                    continue; // no ink, as a space
-                const QRect part = glyphBox.intersected(limit);
-                if (part.isEmpty()) {
-                    cut = true;
-                    continue;
-                }
-                if (!limit.contains(glyphBox.adjusted(-1, -1, 1, 1))) {
-                    cut = true;
-                    GlyphInk gi;
-                    gi.image = renderOutlinePart(m_library, &slot->outline, whole, baseline, part);
-                    gi.x = part.left();
-                    gi.y = part.top();
-                    if (!gi.image.isNull())
-                        keep(std::move(gi));
-                    continue;
-                }
+    shapeLine(
+        primary, fb, text,
+        [&](const Face &face, const hb_glyph_info_t *info, const hb_glyph_position_t *pos, unsigned count) {
+            for (unsigned g = 0; g < count; ++g) {
+                const double x = pen + pos[g].x_offset / 64.0 * face.scale;
+                const double y = pos[g].y_offset / 64.0 * face.scale;
+                pen += pos[g].x_advance / 64.0 * face.scale;
+                renderGlyph(m_library, face, info[g].codepoint, x, y, baseline, pile);
             }
-            loaded = FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) == 0;
-            if (!loaded)
-                continue;
-            const FT_Bitmap &bm = slot->bitmap;
-            if (bm.width == 0 || bm.rows == 0)
-                continue;
-            const int w = int(bm.width);
-            const int h = int(bm.rows);
-            // Where the glyph's image lands on the line, and the part of it within the limit.
-            QRect placed;
-            if (face.scale != 1) {
-                const QSize scaled(std::max(1, int(std::lround(w * face.scale))), std::max(1, int(std::lround(h * face.scale))));
-                placed = QRect(QPoint(whole + int(std::lround(slot->bitmap_left * face.scale)),
-                                      baseline - int(std::lround(slot->bitmap_top * face.scale))),
-                               scaled);
-            } else {
-                placed = QRect(QPoint(whole + slot->bitmap_left, baseline - slot->bitmap_top), QSize(w, h));
-            }
-            const QRect part = placed.intersected(limit);
-            cut = cut || part != placed;
-            if (part.isEmpty())
-                continue;
-            GlyphInk gi;
-            if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
-                // FreeType's BGRA is premultiplied, as ARGB32_Premultiplied is in memory.
-                gi.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-                for (int r = 0; r < h; ++r)
-                    std::memcpy(gi.image.scanLine(r), bm.buffer + r * bm.pitch, std::size_t(w) * 4);
-                anyColor = true;
-            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                gi.image = QImage(w, h, QImage::Format_Grayscale8);
-                for (int r = 0; r < h; ++r) {
-                    uchar *line = gi.image.scanLine(r);
-                    const unsigned char *src = bm.buffer + r * bm.pitch;
-                    for (int c = 0; c < w; ++c)
-                        line[c] = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? src[c] : ((src[c >> 3] >> (7 - (c & 7))) & 1) * 255;
-                }
-            } else {
-                continue;
-            }
-            if (face.scale != 1) {
-                if (part != placed) {
-                    // Only the visible part is scaled: the source rows and columns that make it.
-                    const double sx = double(w) / placed.width();
-                    const double sy = double(h) / placed.height();
-                    const QRect from(QPoint(int(std::floor((part.left() - placed.left()) * sx)),
-                                            int(std::floor((part.top() - placed.top()) * sy))),
-                                     QPoint(std::min(w - 1, int(std::ceil((part.right() + 1 - placed.left()) * sx)) - 1),
-                                            std::min(h - 1, int(std::ceil((part.bottom() + 1 - placed.top()) * sy)) - 1)));
-                    gi.image = gi.image.copy(from).scaled(part.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                } else {
-                    gi.image = gi.image.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                }
-            } else if (part != placed) {
-                gi.image = gi.image.copy(part.translated(-placed.topLeft()));
-            }
-            gi.x = part.left();
-            gi.y = part.top();
-            keep(std::move(gi));
-        }
-    }
-    ink.clipped = cut;
-    if (glyphs.empty())
-        return ink;
-
-    QRect box;
-    for (const GlyphInk &g : glyphs)
-        box |= QRect(QPoint(g.x, g.y), g.image.size());
-    composite(glyphs, box, anyColor, inkColor, ink);
-    ink.clipped = cut;
-    return ink;
+        });
+    return pile.finish();
 }

@@ -69,6 +69,10 @@ private:
     std::unique_ptr<Face> open(const FaceRef &ref) const;
     bool prepare(Face &face, double pixelSize) const;
     std::vector<Run> runs(Face *primary, Face *fallback, const QString &text) const;
+    // Shapes the line run by run, each with the face that has its characters, and hands every
+    // shaped run to `use(face, glyph infos, glyph positions, count)`. Measuring and drawing share
+    // it, so that a label is drawn as wide as it was measured.
+    template<typename Use> void shapeLine(Face *primary, Face *fallback, const QString &text, Use &&use);
     void checkInk(Face &face, const QString &text) const;
     void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
     bool lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary, Face **fb,

@@ -294,47 +294,56 @@ void frmFonts::setQuickPaintTime(std::chrono::milliseconds time)
     m_quickPaintTime = time;
 }
 
-void frmFonts::paintEvent(QPaintEvent *event)
+struct frmFonts::ExposedLabels {
+    std::vector<int> indices;
+    std::vector<FontEngine::InkJob> jobs; // the image of each of them
+};
+
+frmFonts::ExposedLabels frmFonts::collectExposed(const QRect &exposed) const
 {
-    QPainter p(this);
-    const QRect exposed = event->rect();
-    FontEngine &engine = FontEngine::instance();
-    const QColor ink = palette().color(QPalette::Text); // the text colour that goes with Base
     // Label images are made in the screen's own pixels, as sharp as the rest of the desktop on a
     // scaled screen; the labels' sizes and places stay those of the layout in twips.
     const qreal dpr = devicePixelRatioF();
-    std::vector<int> exposedLabels;
-    std::vector<FontEngine::InkJob> jobs;
-    const int current = m_pages.currentLabel();
+    ExposedLabels out;
     for (const int i : m_pages.visibleLabels()) {
         if (!paintRectPx(i).intersects(exposed))
             continue;
         const FontLabel &l = m_pages.lblFont(i);
-        exposedLabels.push_back(i);
-        jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i)});
+        out.indices.push_back(i);
+        out.jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i)});
     }
-    auto until = std::chrono::steady_clock::time_point::max();
-    if (m_quickPaint) {
-        m_quickPaint = false;
-        const auto found = std::find(exposedLabels.begin(), exposedLabels.end(), current);
-        if (found != exposedLabels.end()) {
-            const auto at = found - exposedLabels.begin();
-            std::rotate(exposedLabels.begin(), found, found + 1);
-            std::rotate(jobs.begin(), jobs.begin() + at, jobs.begin() + at + 1);
-        }
-        until = std::chrono::steady_clock::now() + m_quickPaintTime;
+    return out;
+}
+
+std::chrono::steady_clock::time_point frmFonts::quickPaintFirst(ExposedLabels &shown)
+{
+    if (!m_quickPaint)
+        return std::chrono::steady_clock::time_point::max();
+    m_quickPaint = false;
+    std::vector<int> &labels = shown.indices;
+    const auto found = std::find(labels.begin(), labels.end(), m_pages.currentLabel());
+    if (found != labels.end()) {
+        const auto at = found - labels.begin();
+        std::rotate(labels.begin(), found, found + 1);
+        std::rotate(shown.jobs.begin(), shown.jobs.begin() + at, shown.jobs.begin() + at + 1);
     }
-    // Images that are not ready yet are made on every core at once, not one by one as drawn.
-    const std::vector<std::size_t> left = engine.rasterizeAll(jobs, until);
-    std::vector<char> drawn(exposedLabels.size(), 1);
+    return std::chrono::steady_clock::now() + m_quickPaintTime;
+}
+
+void frmFonts::drawLabels(QPainter &p, const ExposedLabels &shown, const std::vector<std::size_t> &left) const
+{
+    FontEngine &engine = FontEngine::instance();
+    const QColor ink = palette().color(QPalette::Text); // the text colour that goes with Base
+    const qreal dpr = devicePixelRatioF();
+    std::vector<char> drawn(shown.indices.size(), 1);
     for (const std::size_t k : left)
         drawn[k] = 0;
     p.save();
     p.scale(1 / dpr, 1 / dpr);
-    for (std::size_t k = 0; k < exposedLabels.size(); ++k) {
+    for (std::size_t k = 0; k < shown.indices.size(); ++k) {
         if (!drawn[k])
             continue;
-        const int i = exposedLabels[k];
+        const int i = shown.indices[k];
         const QRectF r(labelRectPx(i));
         const QRectF device(r.topLeft() * dpr, r.size() * dpr);
         const FontLabel &l = m_pages.lblFont(i);
@@ -345,16 +354,25 @@ void frmFonts::paintEvent(QPaintEvent *event)
             engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device);
     }
     p.restore();
-    if (current >= 0 && m_pages.lblFont(current).Visible) {
-        const QRect mark = markRectPx(current);
-        if (mark.intersects(exposed)) {
-            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(mark).adjusted(1, 1, -1, -1));
-        }
-    }
+}
 
-    // The labels left are drawn by a paint that follows at once; making labels ahead waits for it.
+void frmFonts::drawFocusMark(QPainter &p, const QRect &exposed) const
+{
+    const int current = m_pages.currentLabel();
+    if (current < 0 || !m_pages.lblFont(current).Visible)
+        return;
+    const QRect mark = markRectPx(current);
+    if (mark.intersects(exposed)) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(mark).adjusted(1, 1, -1, -1));
+    }
+}
+
+// The labels left are drawn by a paint that follows at once; making labels ahead waits for it.
+void frmFonts::leaveToNextPaint(const QRect &exposed, const ExposedLabels &shown,
+                                const std::vector<std::size_t> &left)
+{
     std::vector<int> waiting;
     for (const int i : m_waiting) {
         if (m_pages.isLabelLoaded(i) && m_pages.lblFont(i).Visible && !paintRectPx(i).intersects(exposed))
@@ -362,8 +380,8 @@ void frmFonts::paintEvent(QPaintEvent *event)
     }
     QRegion again;
     for (const std::size_t k : left) {
-        waiting.push_back(exposedLabels[k]);
-        again += paintRectPx(exposedLabels[k]);
+        waiting.push_back(shown.indices[k]);
+        again += paintRectPx(shown.indices[k]);
     }
     m_waiting = std::move(waiting);
     if (!left.empty()) {
@@ -375,6 +393,19 @@ void frmFonts::paintEvent(QPaintEvent *event)
         m_inkAheadDue = false;
         queueInkAhead();
     }
+}
+
+void frmFonts::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRect exposed = event->rect();
+    ExposedLabels shown = collectExposed(exposed);
+    const auto until = quickPaintFirst(shown);
+    // Images that are not ready yet are made on every core at once, not one by one as drawn.
+    const std::vector<std::size_t> left = FontEngine::instance().rasterizeAll(shown.jobs, until);
+    drawLabels(p, shown, left);
+    drawFocusMark(p, exposed);
+    leaveToNextPaint(exposed, shown, left);
 }
 
 void frmFonts::mousePressEvent(QMouseEvent *event)

@@ -13,6 +13,7 @@
 class FontPages;
 class QMdiArea;
 class QMdiSubWindow;
+class QPainter;
 
 // The borderless child window of the frame in which the font labels are shown. The labels are
 // windowless: records owned here, painted here, clicked and tool-tipped by hit-testing, and
@@ -111,6 +112,17 @@ private:
     bool m_accessibilityNotePending = false;
     // Hands the preparing thread the labels of prepareInkFirst, then those of prepareInkAhead.
     void queueInkAhead();
+
+    // The steps of a paint: the labels it exposes, with the image each needs; the current one
+    // first on a quick paint (returns until when images may be made); drawing those whose images
+    // are ready, and the focus frame; leaving the rest to the paint that follows.
+    struct ExposedLabels;
+    ExposedLabels collectExposed(const QRect &exposed) const;
+    std::chrono::steady_clock::time_point quickPaintFirst(ExposedLabels &shown);
+    void drawLabels(QPainter &p, const ExposedLabels &shown, const std::vector<std::size_t> &left) const;
+    void drawFocusMark(QPainter &p, const QRect &exposed) const;
+    void leaveToNextPaint(const QRect &exposed, const ExposedLabels &shown,
+                          const std::vector<std::size_t> &left);
 
     std::vector<int> m_inkAhead; // labels to rasterize ahead, the pages around the one on view
     std::vector<int> m_inkFirst; // before those
