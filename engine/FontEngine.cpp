@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QHash>
 #include <QPainter>
+#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -34,6 +35,16 @@ constexpr int kInkMargin = 32;
 constexpr int kOpenFaces = 16;
 // Measured texts kept: every family's name at the sizes of both displays, many times over.
 constexpr qsizetype kKeptMetrics = 200000;
+// Threads that measure and rasterize together. Each holds a FreeType library, its faces and an
+// allocator arena of its own, so more of them would make memory grow with the machine's cores;
+// four already make a page of labels within a frame.
+constexpr unsigned kMaxWorkers = 4;
+
+unsigned workerThreads()
+{
+    // The cores this process may run on (its affinity), not all the machine's.
+    return std::clamp(unsigned(std::max(1, QThread::idealThreadCount())), 1U, kMaxWorkers);
+}
 
 std::optional<FaceRef> matchSansSerif(QString *family)
 {
@@ -339,8 +350,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
         }
         missing.push_back(i);
     }
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-    const std::size_t threads = missing.size() < 64 ? 1 : cores;
+    const std::size_t threads = missing.size() < 64 ? 1 : workerThreads();
     while (d->helpers.size() + 1 < threads)
         d->helpers.push_back(std::make_unique<FaceSession>(d->fallback(), 1));
 
@@ -405,8 +415,7 @@ std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
             && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize), job.bounds))
             missing.push_back(k);
     }
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-    const std::size_t threads = missing.size() < 8 ? 1 : cores;
+    const std::size_t threads = missing.size() < 8 ? 1 : workerThreads();
     while (d->helpers.size() + 1 < threads)
         d->helpers.push_back(std::make_unique<FaceSession>(d->fallback(), 1));
 

@@ -23,7 +23,7 @@
 namespace {
 // Pages made ahead after and before the page on view: turning through the pages in order finds
 // them ready, and memory holds a few pages' images rather than every label's.
-constexpr int kPagesAhead = 4;
+constexpr int kPagesAhead = 2;
 constexpr int kPagesBehind = 1;
 } // namespace
 
