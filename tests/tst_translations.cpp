@@ -160,7 +160,9 @@ void TestTranslations::texts_data()
                                     << m_face + ": Click to Sample" << m_face + ": Klicken für ein Muster";
 
     const frmSample *s = frmSample::instance();
-    QTest::addRow("sample caption") << s->windowTitle() << "Sampling " + m_face << "Muster: " + m_face;
+    const QString isolatedFace = u'\u2068' + m_face + u'\u2069';
+    QTest::addRow("sample caption") << s->windowTitle() << "Sampling " + isolatedFace
+                                    << "Muster: " + isolatedFace;
     QTest::addRow("Compare button") << child<QPushButton>(s, "cmdCompare")->text() << "Compare with Another Font"
                                     << "Zweite Schrift vergleichen";
     QTest::addRow("Compare tip") << child<QPushButton>(s, "cmdCompare")->toolTip() << "Try this Text with a Different Font"
