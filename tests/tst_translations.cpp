@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -187,6 +188,10 @@ void TestTranslations::texts_data()
                                   << "Hilfethemen: Typorama";
     QTest::addRow("help label") << h->lblTopic->text() << "Select a Topic Below"
                                 << "Wählen Sie unten ein Thema";
+    QTest::addRow("help topic name") << h->cmbHelp->lineEdit()->accessibleName() << "Help topic"
+                                     << "Hilfethema";
+    QTest::addRow("help text name") << h->txtHelp->accessibleName() << "Help text"
+                                    << "Hilfetext";
     const QStringList englishTitles {"Brief Description", "Sampling a Font",
                                      "Comparing 2 Fonts", "Sampling Text With All Fonts",
                                      "Resetting Labels",  "Printing the Displayed Page"};
