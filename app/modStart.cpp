@@ -65,6 +65,7 @@ void PrepareStart()
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         viewState.TwipsPerPixelX = float(1440.0 / screen->logicalDotsPerInchX());
         viewState.TwipsPerPixelY = float(1440.0 / screen->logicalDotsPerInchY());
+        viewState.DevicePixelRatio = screen->devicePixelRatio();
     }
 }
 

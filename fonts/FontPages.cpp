@@ -12,17 +12,47 @@
 
 namespace {
 
+// A pixel size as the engine takes it: whole pixels.
+double wholePixels(double pixelSize)
+{
+    return pixelSize > 0 ? std::max(1.0, std::floor(pixelSize + 0.5)) : 0;
+}
+
+// The size a label's face is measured at, and the twips of one of those pixels.
+struct LabelScale {
+    double pixelSize = 0;
+    double twipsPerPixelX = 0;
+    double twipsPerPixelY = 0;
+};
+
+// A label is measured with its face at the size its picture is made at: its points on this screen
+// in whole screen pixels. Where those are a whole number of the program's pixels (always unscaled,
+// 12 points at 1.5x and 2x), it is the same face measured in the program's pixels, as before and as
+// kept from earlier starts; where not (16 points at 1.5x are 32 screen pixels, not 21 of the
+// program's, 31.5 on the screen), it is measured in screen pixels.
+LabelScale labelScale(float points)
+{
+    const double px = labelPixelSize(points);
+    const double ratio = Twips::devicePixelRatio();
+    const double screenPx = wholePixels(px * ratio);
+    if (wholePixels(px) * ratio == screenPx)
+        return {px, Twips::perPixelX(), Twips::perPixelY()};
+    return {screenPx, Twips::perDevicePixelX(), Twips::perDevicePixelY()};
+}
+
 // A self-sizing label takes its caption's advance and line height, but never a size that cannot be
 // seen, hovered or clicked: a face whose advances are all zero, a name of zero-width characters, or
 // a face without a usable line still get a box of some pixels.
-float labelWidthTwips(const FontEngine::Metrics &m, double pixelSize)
+float labelWidthTwips(const FontEngine::Metrics &m, const LabelScale &s)
 {
-    return Twips::fromPxX(m.advance >= 1 ? m.advance : std::max(1.0, std::round(pixelSize / 2)));
+    const double px = m.advance >= 1 ? m.advance : std::max(1.0, std::round(s.pixelSize / 2));
+    return float(px * s.twipsPerPixelX);
 }
 
-float labelHeightTwips(const FontEngine::Metrics &m, double pixelSize)
+float labelHeightTwips(const FontEngine::Metrics &m, const LabelScale &s)
 {
-    return Twips::fromPxY(m.lineHeight() >= 1 ? m.lineHeight() : std::max(1.0, std::round(pixelSize)));
+    const double px = m.lineHeight() >= 1 ? m.lineHeight() : std::max(1.0, std::round(s.pixelSize));
+    return float(px * s.twipsPerPixelY);
 }
 
 } // namespace
@@ -125,34 +155,36 @@ void FontPages::measure(int index) const
     if (i >= m_labels.size() || !m_sizeDirty[i] || !m_labels[i].AutoSize)
         return;
     FontLabel &l = m_labels[i];
-    const double px = labelPixelSize(l.FontSize);
-    const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, px);
-    l.Width = labelWidthTwips(m, px);
-    l.Height = labelHeightTwips(m, px);
+    const LabelScale scale = labelScale(l.FontSize);
+    const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, scale.pixelSize);
+    l.Width = labelWidthTwips(m, scale);
+    l.Height = labelHeightTwips(m, scale);
     m_sizeDirty[i] = false;
 }
 
 void FontPages::measureLabels(std::initializer_list<float> alsoAt)
 {
     std::vector<int> indices;
+    std::vector<LabelScale> scales;
     std::vector<FontEngine::MeasureJob> jobs;
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         const FontLabel &l = m_labels[i];
         if (!m_sizeDirty[i] || !l.AutoSize)
             continue;
         indices.push_back(int(i));
-        jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize), {}});
+        scales.push_back(labelScale(l.FontSize));
+        jobs.push_back({l.FontName, l.Caption, scales.back().pixelSize, {}});
     }
     if (jobs.empty())
         return;
     std::vector<double> alsoAtPx;
     for (const float points : alsoAt)
-        alsoAtPx.push_back(labelPixelSize(points));
+        alsoAtPx.push_back(labelScale(points).pixelSize);
     FontEngine::instance().measureAll(jobs, alsoAtPx);
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         FontLabel &l = m_labels[std::size_t(indices[k])];
-        l.Width = labelWidthTwips(jobs[k].result, jobs[k].pixelSize);
-        l.Height = labelHeightTwips(jobs[k].result, jobs[k].pixelSize);
+        l.Width = labelWidthTwips(jobs[k].result, scales[k]);
+        l.Height = labelHeightTwips(jobs[k].result, scales[k]);
         m_sizeDirty[std::size_t(indices[k])] = false;
     }
 }

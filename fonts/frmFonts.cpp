@@ -15,6 +15,7 @@
 
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
+#include "shell/PlainText.h"
 #include "shell/Twips.h"
 
 namespace {
@@ -28,7 +29,7 @@ QString toolTipHtml(const FontLabel &l)
 {
     QString shown = l.ToolTipText;
     if (!l.FontName.isEmpty() && shown.startsWith(l.FontName))
-        shown = QChar(0x2068) + l.FontName + QChar(0x2069) + shown.mid(l.FontName.size());
+        shown = isolatedText(l.FontName) + shown.mid(l.FontName.size());
     return QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "help/modHelp.h"
@@ -55,6 +56,11 @@ frmHelp::frmHelp()
     // Typing in the field neither adds entries nor completes titles; only picking chooses a topic.
     cmbHelp->setInsertPolicy(QComboBox::NoInsert);
     cmbHelp->setCompleter(nullptr);
+    // Screen readers take the name from the controls (the label above is not tied to the box), the
+    // edit field's too, which has the focus while the box has it.
+    const QString topic = tr("Help topic");
+    cmbHelp->setAccessibleName(topic);
+    cmbHelp->lineEdit()->setAccessibleName(topic);
     Twips::setGeometry(cmbHelp, 180, 480, 2835, 315);
 
     txtHelp = new QPlainTextEdit(this);
@@ -63,6 +69,7 @@ frmHelp::frmHelp()
     txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelp->setTabChangesFocus(true);
+    txtHelp->setAccessibleName(tr("Help text"));
     Twips::setGeometry(txtHelp, 180, 960, 7335, 4815);
 
     setTabOrder(cmbHelp, txtHelp);

@@ -498,7 +498,9 @@ void frmSample::setSampleText(int index, const QString &text)
 void frmSample::setSamplingCaption(const QString &name)
 {
     // Qt reads "[*]" in a window title as the place of the modified mark; doubled it stays itself.
-    setWindowTitle(tr("Sampling %1").arg(QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"))));
+    // The name's bidi controls end with it.
+    setWindowTitle(
+        tr("Sampling %1").arg(isolatedText(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"))));
 }
 
 void frmSample::setFontNameCaption(int index, const QString &caption)

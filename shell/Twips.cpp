@@ -37,6 +37,20 @@ int toPxY(double twips) { return roundHalfEven(twips / perPixelY()); }
 float fromPxX(double px) { return float(px * perPixelX()); }
 float fromPxY(double px) { return float(px * perPixelY()); }
 
+double devicePixelRatio()
+{
+    return viewState.DevicePixelRatio > 0 ? viewState.DevicePixelRatio : 1.0;
+}
+
+double perDevicePixelX()
+{
+    return perPixelX() / devicePixelRatio();
+}
+double perDevicePixelY()
+{
+    return perPixelY() / devicePixelRatio();
+}
+
 QRectF geometry(const QWidget *w)
 {
     const QVariant stored = w->property(kTwipsRect);

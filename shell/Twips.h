@@ -15,6 +15,11 @@ int toPxX(double twips);
 int toPxY(double twips);
 float fromPxX(double px);
 float fromPxY(double px);
+// Screen pixels per pixel of the program, as recorded at start-up (1 until then), and twips per
+// screen pixel: for what is measured in the screen's own pixels.
+double devicePixelRatio();
+double perDevicePixelX();
+double perDevicePixelY();
 
 // Places a control and remembers the exact twips, so that reading them back is lossless
 // while the control stays where it was put.

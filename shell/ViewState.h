@@ -14,6 +14,7 @@ struct ViewState {
     QString AppFolder; // program folder, always ending with '/'
     float TwipsPerPixelX = 0;
     float TwipsPerPixelY = 0;
+    double DevicePixelRatio = 0; // screen pixels per pixel of the program (the toolkit's scaling)
     float LabelMargin = 0;
     float LabelTopMargin = 0;
     float LabelFontSize = 0;

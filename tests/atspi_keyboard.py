@@ -119,7 +119,7 @@ def main():
 
     # Enter on a label opens its sampling window.
     press("Return")
-    title = "Sampling " + page1[0]
+    title = "Sampling \u2068" + page1[0] + "\u2069"  # the name set apart from the title's words
     sample = pump_until(lambda: find(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and n.name == title))
     if sample is None:
         fail("Enter on the label %r opened no window titled %r" % (page1[0], title))

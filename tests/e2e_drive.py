@@ -111,7 +111,8 @@ def main():
     # A click on a label opens its sampling window above the frame.
     face = page2[0]["name"]
     click(window.getChildAtIndex(0))
-    title = "Sampling " + face
+    # The title sets the name apart from its words (a first-strong isolate).
+    title = "Sampling \u2068" + face + "\u2069"
     sample = wait_for(lambda: x_window(title))
     if sample is None:
         fail("clicking the label %r opened no window titled %r" % (face, title))

@@ -185,7 +185,8 @@ void TestEndToEnd::personUsesTheProgram()
     QVERIFY2(!seen.isEmpty(), err.constData());
     QCOMPARE(seen.value(QStringLiteral("page1")).toArray().first().toString(), m_catalogue.first());
     QCOMPARE(seen.value(QStringLiteral("sample_window")).toString(),
-             QStringLiteral("Sampling ") + seen.value(QStringLiteral("page2")).toArray().first().toString());
+             QStringLiteral("Sampling \u2068")
+                 + seen.value(QStringLiteral("page2")).toArray().first().toString() + u'\u2069');
 
     checkScreenScale(seen);
     if (QTest::currentTestFailed())

@@ -477,7 +477,7 @@ void TestFind::enterSamplesFoundFont()
     QTest::keyClick(bar->txtFind, Qt::Key_Return);
     frmSample *sample = frmSample::instance();
     QVERIFY(sample);
-    QCOMPARE(sample->windowTitle(), QStringLiteral("Sampling ") + kCafeRoyal);
+    QCOMPARE(sample->windowTitle(), QStringLiteral("Sampling \u2068") + kCafeRoyal + u'\u2069');
     QCOMPARE(sample->txtSample(0)->font().family(), kCafeRoyal);
 }
 

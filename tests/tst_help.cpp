@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The help window and its topics, the version message and the two web pages of the About menu.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -114,6 +116,7 @@ private slots:
     void topicTexts_data();
     void topicTexts();
     void openingShowsTopicZero();
+    void controlsAreNamedForScreenReaders();
     void openingTwiceKeepsOneWindow();
     void closingAndReopeningShowsTopicZero();
     void choosingATopic_data();
@@ -227,6 +230,28 @@ void TestHelp::openingShowsTopicZero()
     QCOMPARE(QApplication::focusWidget(), f->txtHelp);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f->cmbHelp);
+}
+
+// A screen reader names each control the focus reaches: the topic box's edit field (where the
+// focus is when the box has it) and the topic's text; the box itself reads as its topic's title.
+void TestHelp::controlsAreNamedForScreenReaders()
+{
+    frmHelp *f = openHelp();
+    QVERIFY(f);
+    const QList<QPair<QWidget *, QString>> named {{f->cmbHelp->lineEdit(), QStringLiteral("Help topic")},
+                                                  {f->txtHelp, QStringLiteral("Help text")}};
+    for (const auto &[widget, name] : named) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+    }
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (w->window() != f || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QVERIFY2(!a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
+    }
 }
 
 void TestHelp::openingTwiceKeepsOneWindow()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QWindow>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -53,6 +54,8 @@ const QString kEntity = QStringLiteral("Fish &amp; Chips");
 const QString kLink = QStringLiteral("<a href=\"#top\">Quill Plain</a>");
 const QString kControls = QStringLiteral("Bell\aTab\tEscape\x1b[7m");
 const QString kBidi = QStringLiteral("Quill \u202Egnp.exe");
+// An isolate closed that the name never opened, before its override.
+const QString kBidiClosed = QStringLiteral("Quill \u2069\u202Egnp.exe");
 const QString kPlaceholder = QStringLiteral("Star [*] Face");
 
 // Faces whose metrics no designer would ship.
@@ -133,6 +136,7 @@ public:
         options.count = 20;
         options.names = {imageName(),   nestedTables(), kHeading,         kEntity,        kLink,  kControls,
                          kBidi,         kPlaceholder,   kZeroWidthSpaces, kByteOrderMark, kPlain, kRewritten};
+        options.names << kBidiClosed;
         options.hugeAdvance = {kHuge};
         options.zeroAdvance = {kZero};
         options.inverted = {kUpside};
@@ -171,14 +175,21 @@ void TestHostile::cleanup()
 void TestHostile::namesAreText_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("image of a FIFO") << imageName();
-    QTest::newRow("nested tables") << nestedTables();
-    QTest::newRow("heading") << kHeading;
-    QTest::newRow("entity") << kEntity;
-    QTest::newRow("link") << kLink;
-    QTest::newRow("control characters") << kControls;
-    QTest::newRow("bidi override") << kBidi;
-    QTest::newRow("title placeholder") << kPlaceholder;
+    // The name as titles and tool tips show it: between a first-strong isolate and its end, that
+    // stand for its own bidi controls.
+    QTest::addColumn<QString>("isolated");
+    const auto isolated = [](const QString &name) { return u'\u2068' + name + u'\u2069'; };
+    QTest::newRow("image of a FIFO") << imageName() << isolated(imageName());
+    QTest::newRow("nested tables") << nestedTables() << isolated(nestedTables());
+    QTest::newRow("heading") << kHeading << isolated(kHeading);
+    QTest::newRow("entity") << kEntity << isolated(kEntity);
+    QTest::newRow("link") << kLink << isolated(kLink);
+    QTest::newRow("control characters") << kControls << isolated(kControls);
+    QTest::newRow("bidi override") << kBidi << isolated(kBidi);
+    // The isolate the name closes is one of its own: the one around it still ends after it.
+    QTest::newRow("bidi isolate closed early")
+        << kBidiClosed << QStringLiteral("\u2068\u2068Quill \u2069\u202Egnp.exe\u2069");
+    QTest::newRow("title placeholder") << kPlaceholder << isolated(kPlaceholder);
 }
 
 // The tool tip, the label for assistive technology, the sample window's caption, the name above
@@ -186,6 +197,7 @@ void TestHostile::namesAreText_data()
 void TestHostile::namesAreText()
 {
     QFETCH(QString, name);
+    QFETCH(QString, isolated);
     const FifoWatch fifo(g_fifo);
     const int i = labelOf(name);
     QVERIFY2(i >= 0, qPrintable(lstFonts()->items().join(u'|')));
@@ -202,7 +214,7 @@ void TestHostile::namesAreText()
     QVERIFY(tip);
     QVERIFY(!tip->grab().isNull());
     // The name stands apart from the words after it: its own bidi controls end with it.
-    QCOMPARE(shownText(tip), QChar(0x2068) + name + QChar(0x2069) + QStringLiteral(": Click to Sample"));
+    QCOMPARE(shownText(tip), isolated + QStringLiteral(": Click to Sample"));
     QToolTip::hideText();
 
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(fonts);
@@ -220,9 +232,10 @@ void TestHostile::namesAreText()
 
     QTest::mouseClick(fonts, Qt::LeftButton, {}, r.center());
     frmSample *f = frmSample::instance();
-    QVERIFY(f);
+    QVERIFY(f && f->windowHandle());
     QVERIFY(!f->grab().isNull());
-    QCOMPARE(accessibleName(f), QStringLiteral("Sampling ") + name);
+    QCOMPARE(f->windowHandle()->title(), QStringLiteral("Sampling ") + isolated);
+    QCOMPARE(accessibleName(f), QStringLiteral("Sampling ") + isolated);
     QCOMPARE(f->sampleFontName(0), name);
     QCOMPARE(shownText(f->lblFontName(0)), name);
     QCOMPARE(accessibleName(f->lblFontName(0)), name);
@@ -239,7 +252,8 @@ void TestHostile::namesAreText()
     QTest::mouseClick(child<QPushButton>(f, "cmdCompare"), Qt::LeftButton);
     QVERIFY(!f->grab().isNull());
     QCOMPARE(shownText(f->lblFontName(1)), name);
-    QCOMPARE(accessibleName(f), QStringLiteral("Sampling ") + name);
+    QCOMPARE(f->windowHandle()->title(), QStringLiteral("Sampling ") + isolated);
+    QCOMPARE(accessibleName(f), QStringLiteral("Sampling ") + isolated);
     QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), name);
 
     QCoreApplication::processEvents();

@@ -311,7 +311,7 @@ void Sweep::clickLabel()
         return;
     }
     frmSample *f = frmSample::instance();
-    expect(f->windowTitle() == QStringLiteral("Sampling ") + label.FontName,
+    expect(f->windowTitle() == QStringLiteral("Sampling \u2068") + label.FontName + u'\u2069',
            QStringLiteral("sample window caption \"%1\"").arg(f->windowTitle()));
     expect(f->lblFontName(0)->text() == label.FontName, QStringLiteral("name above area 0"));
     expect(f->sampleFontName(0) == label.FontName,
@@ -327,8 +327,8 @@ void Sweep::clickLabel()
     for (const int i : others) {
         const QString name = FontPages::instance().lblFont(i).FontName;
         QTest::mouseClick(fonts, Qt::LeftButton, {}, seenPart(fonts, i).center());
-        expect(f->windowTitle() == QStringLiteral("Sampling ") + name && f->sampleFontName(0) == name
-                   && f->lblFontName(0)->text() == name,
+        expect(f->windowTitle() == QStringLiteral("Sampling \u2068") + name + u'\u2069'
+                   && f->sampleFontName(0) == name && f->lblFontName(0)->text() == name,
                QStringLiteral("the sample window does not show %1").arg(name));
         expect(f->sampleText(0) == text, QStringLiteral("the text of area 0 changed"));
         expect(!f->grab().isNull(), QStringLiteral("the sample window does not draw %1").arg(name));

@@ -97,7 +97,11 @@ bool coveredByArea0(frmSample *f, const QWidget *w)
 
 bool isCyan(const GraphicalButton *b) { return !b->hasButtonFace() && b->backColor() == Colors::cyan(); }
 
-QString expectedCaption(const QString &face) { return QStringLiteral("Sampling ") + face; }
+// The face's name set apart from the title's words, so that its bidi controls end with it.
+QString expectedCaption(const QString &face)
+{
+    return QStringLiteral("Sampling \u2068") + face + u'\u2069';
+}
 
 } // namespace
 

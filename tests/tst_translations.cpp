@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -160,7 +161,9 @@ void TestTranslations::texts_data()
                                     << m_face + ": Click to Sample" << m_face + ": Klicken für ein Muster";
 
     const frmSample *s = frmSample::instance();
-    QTest::addRow("sample caption") << s->windowTitle() << "Sampling " + m_face << "Muster: " + m_face;
+    const QString isolatedFace = u'\u2068' + m_face + u'\u2069';
+    QTest::addRow("sample caption") << s->windowTitle() << "Sampling " + isolatedFace
+                                    << "Muster: " + isolatedFace;
     QTest::addRow("Compare button") << child<QPushButton>(s, "cmdCompare")->text() << "Compare with Another Font"
                                     << "Zweite Schrift vergleichen";
     QTest::addRow("Compare tip") << child<QPushButton>(s, "cmdCompare")->toolTip() << "Try this Text with a Different Font"
@@ -185,6 +188,10 @@ void TestTranslations::texts_data()
                                   << "Hilfethemen: Typorama";
     QTest::addRow("help label") << h->lblTopic->text() << "Select a Topic Below"
                                 << "Wählen Sie unten ein Thema";
+    QTest::addRow("help topic name") << h->cmbHelp->lineEdit()->accessibleName() << "Help topic"
+                                     << "Hilfethema";
+    QTest::addRow("help text name") << h->txtHelp->accessibleName() << "Help text"
+                                    << "Hilfetext";
     const QStringList englishTitles {"Brief Description", "Sampling a Font",
                                      "Comparing 2 Fonts", "Sampling Text With All Fonts",
                                      "Resetting Labels",  "Printing the Displayed Page"};

@@ -116,6 +116,14 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
         <source>Select a Topic Below</source>
         <translation>Wählen Sie unten ein Thema</translation>
     </message>
+    <message>
+        <source>Help topic</source>
+        <translation>Hilfethema</translation>
+    </message>
+    <message>
+        <source>Help text</source>
+        <translation>Hilfetext</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
