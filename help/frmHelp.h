@@ -24,10 +24,6 @@ public:
 
     void cmbHelp_Click();
 
-    QLabel *lblTopic = nullptr;
-    QComboBox *cmbHelp = nullptr;
-    QPlainTextEdit *txtHelp = nullptr;
-
     // List index last taken from cmbHelp, -1 when none.
     std::int16_t SelectedTopic = -1;
 
@@ -38,4 +34,8 @@ protected:
 private:
     frmHelp();
     void Form_Load();
+
+    QLabel *lblTopic = nullptr;
+    QComboBox *cmbHelp = nullptr;
+    QPlainTextEdit *txtHelp = nullptr;
 };

@@ -210,26 +210,26 @@ void TestHelp::openingShowsTopicZero()
     QCOMPARE(f->size(), QSize(Twips::toPxX(7710), Twips::toPxY(5955)));
     QVERIFY(f->minimumSize() != f->maximumSize());
 
-    QCOMPARE(f->lblTopic->text(), QString("Select a Topic Below"));
-    QVERIFY(f->cmbHelp->isEditable());
-    QCOMPARE(f->cmbHelp->currentText(), QString("Brief Description"));
-    QCOMPARE(f->txtHelp->toPlainText(), shown(HelpTopicTexts[0]));
-    QVERIFY(!f->txtHelp->isReadOnly());
-    QCOMPARE(f->txtHelp->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(f->txtHelp->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(child<QLabel>(f, "lblTopic")->text(), QString("Select a Topic Below"));
+    QVERIFY(child<QComboBox>(f, "cmbHelp")->isEditable());
+    QCOMPARE(child<QComboBox>(f, "cmbHelp")->currentText(), QString("Brief Description"));
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->toPlainText(), shown(HelpTopicTexts[0]));
+    QVERIFY(!child<QPlainTextEdit>(f, "txtHelp")->isReadOnly());
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
     // The controls keep their places when the window is resized.
     f->resize(f->width() + 200, f->height() + 150);
-    QCOMPARE(Twips::geometry(f->lblTopic), QRectF(240, 180, 2655, 195));
-    QCOMPARE(Twips::geometry(f->cmbHelp), QRectF(180, 480, 2835, 315));
-    QCOMPARE(Twips::geometry(f->txtHelp), QRectF(180, 960, 7335, 4815));
+    QCOMPARE(Twips::geometry(child<QLabel>(f, "lblTopic")), QRectF(240, 180, 2655, 195));
+    QCOMPARE(Twips::geometry(child<QComboBox>(f, "cmbHelp")), QRectF(180, 480, 2835, 315));
+    QCOMPARE(Twips::geometry(child<QPlainTextEdit>(f, "txtHelp")), QRectF(180, 960, 7335, 4815));
 
     // Focus starts in the list; Tab goes to the text and back, the label takes none.
-    QCOMPARE(QApplication::focusWidget(), f->cmbHelp);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(f, "cmbHelp"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), f->txtHelp);
+    QCOMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(f, "txtHelp"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), f->cmbHelp);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(f, "cmbHelp"));
 }
 
 // A screen reader names each control the focus reaches: the topic box's edit field (where the
@@ -238,8 +238,8 @@ void TestHelp::controlsAreNamedForScreenReaders()
 {
     frmHelp *f = openHelp();
     QVERIFY(f);
-    const QList<QPair<QWidget *, QString>> named {{f->cmbHelp->lineEdit(), QStringLiteral("Help topic")},
-                                                  {f->txtHelp, QStringLiteral("Help text")}};
+    const QList<QPair<QWidget *, QString>> named {{child<QComboBox>(f, "cmbHelp")->lineEdit(), QStringLiteral("Help topic")},
+                                                  {child<QPlainTextEdit>(f, "txtHelp"), QStringLiteral("Help text")}};
     for (const auto &[widget, name] : named) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(a);
@@ -258,7 +258,7 @@ void TestHelp::openingTwiceKeepsOneWindow()
 {
     frmHelp *f = openHelp();
     QVERIFY(f);
-    pickTopic(f->cmbHelp, 2, Pick::Keys);
+    pickTopic(child<QComboBox>(f, "cmbHelp"), 2, Pick::Keys);
     f->showMinimized();
     QTRY_VERIFY(f->isMinimized());
 
@@ -267,18 +267,18 @@ void TestHelp::openingTwiceKeepsOneWindow()
     QVERIFY(!f->isMinimized());
     QCOMPARE(loadedHelpWindows(), 1);
     QStringList titles;
-    for (int i = 0; i < f->cmbHelp->count(); ++i)
-        titles << f->cmbHelp->itemText(i);
+    for (int i = 0; i < child<QComboBox>(f, "cmbHelp")->count(); ++i)
+        titles << child<QComboBox>(f, "cmbHelp")->itemText(i);
     QCOMPARE(titles, QStringList(HelpTopicTitles.begin(), HelpTopicTitles.end()));
     QCOMPARE(titles.size(), 6);
-    QCOMPARE(f->txtHelp->toPlainText(), shown(HelpTopicTexts[2]));
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->toPlainText(), shown(HelpTopicTexts[2]));
 }
 
 void TestHelp::closingAndReopeningShowsTopicZero()
 {
     QPointer<frmHelp> first = openHelp();
     QVERIFY(first);
-    pickTopic(first->cmbHelp, 3, Pick::Keys);
+    pickTopic(child<QComboBox>(first, "cmbHelp"), 3, Pick::Keys);
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
@@ -287,10 +287,10 @@ void TestHelp::closingAndReopeningShowsTopicZero()
 
     frmHelp *f = openHelp();
     QVERIFY(f);
-    QCOMPARE(f->cmbHelp->count(), 6);
-    QCOMPARE(f->cmbHelp->currentText(), QString("Brief Description"));
-    QCOMPARE(f->txtHelp->toPlainText(), shown(HelpTopicTexts[0]));
-    QCOMPARE(QApplication::focusWidget(), f->cmbHelp);
+    QCOMPARE(child<QComboBox>(f, "cmbHelp")->count(), 6);
+    QCOMPARE(child<QComboBox>(f, "cmbHelp")->currentText(), QString("Brief Description"));
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->toPlainText(), shown(HelpTopicTexts[0]));
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(f, "cmbHelp"));
 }
 
 void TestHelp::choosingATopic_data()
@@ -308,22 +308,22 @@ void TestHelp::choosingATopic()
 
     frmHelp *f = openHelp();
     QVERIFY(f);
-    pickTopic(f->cmbHelp, topic, how);
+    pickTopic(child<QComboBox>(f, "cmbHelp"), topic, how);
     QCOMPARE(f->SelectedTopic, topic);
-    QCOMPARE(f->cmbHelp->currentText(), HelpTopicTitles[std::size_t(topic)]);
-    QCOMPARE(f->txtHelp->toPlainText(), shown(HelpTopicTexts[std::size_t(topic)]));
-    QCOMPARE(QApplication::focusWidget(), f->txtHelp);
+    QCOMPARE(child<QComboBox>(f, "cmbHelp")->currentText(), HelpTopicTitles[std::size_t(topic)]);
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->toPlainText(), shown(HelpTopicTexts[std::size_t(topic)]));
+    QCOMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(f, "txtHelp"));
     if (topic == 5) {
-        const QStringList lines = f->txtHelp->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = child<QPlainTextEdit>(f, "txtHelp")->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 5);
         QVERIFY(lines[3].isEmpty());
     }
 
     // What the user types into the text is not kept: choosing the topic again shows it as stored.
-    QTest::keyClicks(f->txtHelp, QStringLiteral("scribble"));
-    QVERIFY(f->txtHelp->toPlainText().contains(QStringLiteral("scribble")));
-    pickTopic(f->cmbHelp, topic, Pick::Mouse);
-    QCOMPARE(f->txtHelp->toPlainText(), shown(HelpTopicTexts[std::size_t(topic)]));
+    QTest::keyClicks(child<QPlainTextEdit>(f, "txtHelp"), QStringLiteral("scribble"));
+    QVERIFY(child<QPlainTextEdit>(f, "txtHelp")->toPlainText().contains(QStringLiteral("scribble")));
+    pickTopic(child<QComboBox>(f, "cmbHelp"), topic, Pick::Mouse);
+    QCOMPARE(child<QPlainTextEdit>(f, "txtHelp")->toPlainText(), shown(HelpTopicTexts[std::size_t(topic)]));
 }
 
 void TestHelp::versionMessage()

@@ -186,11 +186,11 @@ void TestTranslations::texts_data()
     const frmHelp *h = frmHelp::instance();
     QTest::addRow("help caption") << h->windowTitle() << "Help Contents: Typorama"
                                   << "Hilfethemen: Typorama";
-    QTest::addRow("help label") << h->lblTopic->text() << "Select a Topic Below"
+    QTest::addRow("help label") << child<QLabel>(h, "lblTopic")->text() << "Select a Topic Below"
                                 << "Wählen Sie unten ein Thema";
-    QTest::addRow("help topic name") << h->cmbHelp->lineEdit()->accessibleName() << "Help topic"
+    QTest::addRow("help topic name") << child<QComboBox>(h, "cmbHelp")->lineEdit()->accessibleName() << "Help topic"
                                      << "Hilfethema";
-    QTest::addRow("help text name") << h->txtHelp->accessibleName() << "Help text"
+    QTest::addRow("help text name") << child<QPlainTextEdit>(h, "txtHelp")->accessibleName() << "Help text"
                                     << "Hilfetext";
     const QStringList englishTitles {"Brief Description", "Sampling a Font",
                                      "Comparing 2 Fonts", "Sampling Text With All Fonts",
@@ -202,8 +202,8 @@ void TestTranslations::texts_data()
                                     "Beschriftungen zurücksetzen",
                                     "Die angezeigte Seite drucken"};
     for (int i = 0; i < 6; ++i)
-        QTest::addRow("help topic %d", i) << h->cmbHelp->itemText(i) << englishTitles[i] << germanTitles[i];
-    QTest::addRow("help combo text") << h->cmbHelp->currentText() << englishTitles[0] << germanTitles[0];
+        QTest::addRow("help topic %d", i) << child<QComboBox>(h, "cmbHelp")->itemText(i) << englishTitles[i] << germanTitles[i];
+    QTest::addRow("help combo text") << child<QComboBox>(h, "cmbHelp")->currentText() << englishTitles[0] << germanTitles[0];
 }
 
 void TestTranslations::texts()
@@ -238,7 +238,7 @@ void TestTranslations::pageCountCaption()
 void TestTranslations::helpTopics()
 {
     frmHelp *h = frmHelp::instance();
-    h->cmbHelp->setCurrentIndex(5);
+    child<QComboBox>(h, "cmbHelp")->setCurrentIndex(5);
     h->cmbHelp_Click();
     const QString english =
         QStringLiteral("To print the displayed page:\r\n"
@@ -257,13 +257,13 @@ void TestTranslations::helpTopics()
                        "nicht genau wie der Bildschirm aus, sollte ihm aber nahe genug kommen, um als "
                        "brauchbare Vorlage zu dienen.");
     QCOMPARE(HelpTopicTexts[5], german() ? deutsch : english);
-    QCOMPARE(h->txtHelp->toPlainText(),
+    QCOMPARE(child<QPlainTextEdit>(h, "txtHelp")->toPlainText(),
              QString(HelpTopicTexts[5]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     // Every topic keeps its lines and empty lines; a German one holds no English sentence.
     const QList<int> lines {5, 3, 6, 5, 1, 5};
     for (int i = 0; i < 6; ++i) {
-        h->cmbHelp->setCurrentIndex(i);
+        child<QComboBox>(h, "cmbHelp")->setCurrentIndex(i);
         h->cmbHelp_Click();
         const QString text = HelpTopicTexts[std::size_t(i)];
         QCOMPARE(text.count(QLatin1String("\r\n")) + 1, lines[i]);
