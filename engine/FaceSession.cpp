@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <zlib.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,53 @@ constexpr std::size_t kBlocks = 16;
 // whole read for a small font. Larger files (half of all fonts are over 50 KB, CJK collections tens
 // of megabytes) are read in blocks, as far as they are used.
 constexpr unsigned long kWholeFileBytes = 128 * 1024;
+// A gzip-compressed font (the X server's .pcf.gz bitmap fonts) is read whole and unpacked once:
+// FreeType would unpack it through a stream that starts again from the top at every backward
+// seek, several times for each label. Within these sizes; a larger one goes the stream's way.
+constexpr unsigned long kWholeGzipBytes = 4 * 1024 * 1024;
+constexpr unsigned long kMaxUnpackedBytes = 32 * 1024 * 1024;
+
+bool isGzip(const unsigned char *bytes, unsigned long size)
+{
+    return size >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
+}
+
+// The unpacked bytes of a gzip file in memory, allocated through `memory`, or nullptr when it is
+// damaged or unpacks to more than kMaxUnpackedBytes.
+unsigned char *gunzip(FT_Memory memory, const unsigned char *packed, unsigned long packedSize,
+                      unsigned long *unpackedSize)
+{
+    z_stream z {};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return nullptr;
+    z.next_in = const_cast<unsigned char *>(packed);
+    z.avail_in = uInt(packedSize);
+    unsigned long capacity = std::min(kMaxUnpackedBytes, std::max(packedSize * 4, 64UL * 1024));
+    auto *out = static_cast<unsigned char *>(memory->alloc(memory, long(capacity)));
+    int result = Z_OK;
+    while (out && result == Z_OK) {
+        if (z.total_out == capacity) {
+            const unsigned long grown = std::min(kMaxUnpackedBytes, capacity * 2);
+            if (grown == capacity)
+                break;
+            out = static_cast<unsigned char *>(memory->realloc(memory, long(capacity), long(grown), out));
+            capacity = grown;
+        }
+        if (!out)
+            break;
+        z.next_out = out + z.total_out;
+        z.avail_out = uInt(capacity - z.total_out);
+        result = inflate(&z, Z_NO_FLUSH);
+    }
+    const bool done = out && result == Z_STREAM_END;
+    *unpackedSize = z.total_out;
+    inflateEnd(&z);
+    if (!done && out) {
+        memory->free(memory, out);
+        return nullptr;
+    }
+    return out;
+}
 
 struct FaceFile {
     int fd = -1;
@@ -354,17 +402,28 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
         return face;
     FT_Open_Args args {};
     FaceFile &file = *face->file;
-    if (static_cast<unsigned long>(st.st_size) <= kWholeFileBytes) {
+    unsigned char magic[2] {};
+    const unsigned long fileSize = static_cast<unsigned long>(st.st_size);
+    const bool gzip = fileSize <= kWholeGzipBytes && file.readDirect(0, magic, 2) == 2 && isGzip(magic, 2);
+    if (fileSize <= kWholeFileBytes || gzip) {
         file.memory = &m_memory->rec;
         file.whole = static_cast<unsigned char *>(file.memory->alloc(file.memory, long(st.st_size)));
         if (!file.whole)
             return face;
         // A file cut short meanwhile is taken as far as it goes: FreeType finds it damaged.
-        const unsigned long size = file.readDirect(0, file.whole, static_cast<unsigned long>(st.st_size));
+        unsigned long size = file.readDirect(0, file.whole, fileSize);
         ::close(file.fd);
         file.fd = -1;
         if (size == 0)
             return face;
+        unsigned long unpackedSize = 0;
+        if (gzip) {
+            if (unsigned char *unpacked = gunzip(file.memory, file.whole, size, &unpackedSize)) {
+                file.memory->free(file.memory, file.whole);
+                file.whole = unpacked;
+                size = unpackedSize;
+            }
+        }
         args.flags = FT_OPEN_MEMORY;
         args.memory_base = file.whole;
         args.memory_size = FT_Long(size);
