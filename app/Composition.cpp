@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Composition.h"
 
+#include "app/StartAhead.h"
 #include "fonts/FontPages.h"
 #include "fonts/FontsAccessible.h"
 #include "fonts/frmFonts.h"
@@ -19,6 +20,7 @@ namespace {
 void connectFrame(frmMain *frame)
 {
     QObject::connect(frame, &frmMain::fontWindowWanted, frame, [frame] {
+        FinishLoadingFonts();
         FontPages &pages = FontPages::instance();
         frmFonts *fonts = frmFonts::load(frame->fontsArea());
         // The font window's load step: the font list, read once per run.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/Composition.h"
+#include "app/StartAhead.h"
 #include "engine/FontEngine.h"
 #include "fonts/frmMain.h"
 #include "fonts/modFind.h"
@@ -73,17 +74,19 @@ void Main()
 {
     ComposeProgram();
     PrepareStart();
-    // The labels measured on an earlier start are not measured again.
-    if (const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        !cache.isEmpty()) {
-        FontEngine::instance().keepMeasurementsIn(cache + QStringLiteral("/typorama/label-metrics"));
-        static bool savedOnQuit = false;
-        if (!std::exchange(savedOnQuit, true))
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                             [] { FontEngine::instance().saveMeasurements(); });
-    }
-    PrepareFirstPageAhead();
+    // The label sizes measured on an earlier start, the catalogue and page 1's images are read and
+    // made on a thread of their own while the frame is built (Qt fills its own font database for
+    // the frame's first text meanwhile). The frame's load step waits for them before it lists the
+    // families.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const FirstPageGuess firstPage = GuessFirstPage();
+    StartLoadingFonts(cache.isEmpty() ? QString() : cache + QStringLiteral("/typorama/label-metrics"), firstPage);
+    static bool savedOnQuit = false;
+    if (!cache.isEmpty() && !std::exchange(savedOnQuit, true))
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                         [] { FontEngine::instance().saveMeasurements(); });
     frmMain *frame = frmMain::load();
+    FinishLoadingFonts();
     ConnectFindBar(frame->findBarWidget());
     // While the user looks at page 1: the sample window's fonts and icon, so that a first click
     // on a label waits only for the clicked face. Queued, then timed: after page 1's paint and

@@ -132,23 +132,27 @@ const QStringList &SortedFamilyNames()
     return sorted;
 }
 
-void PrepareFirstPageAhead()
+FirstPageGuess GuessFirstPage()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QStringList &names = SortedFamilyNames();
-    if (!screen || names.isEmpty())
-        return;
+    if (!screen)
+        return {};
     // How many fit is known only after the layout, so this takes as many short names as the
     // screen could hold. Those beyond page 1 are the next pages'.
     const double px = double(kNormalLabelSize) * 20.0 / Twips::perPixelY();
     const QSize area = screen->availableGeometry().size();
     const int rows = int(area.height() / (px * 2.5)) + 1;
     const int columns = int(area.width() / (px * 9.5)) + 1;
-    const qsizetype count = std::min<qsizetype>(names.size(), qsizetype(rows) * columns);
-    const qreal dpr = screen->devicePixelRatio();
+    return {qsizetype(rows) * columns, px * screen->devicePixelRatio()};
+}
+
+void PrepareFirstPageAhead(const FirstPageGuess &guess)
+{
+    const QStringList &names = SortedFamilyNames();
+    const qsizetype count = std::min<qsizetype>(names.size(), guess.count);
     std::vector<FontEngine::InkJob> jobs;
     jobs.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i)
-        jobs.push_back({names[i], names[i], px * dpr, QRect()});
+        jobs.push_back({names[i], names[i], guess.pixelSize, QRect()});
     FontEngine::instance().prepareInk(jobs);
 }

@@ -16,6 +16,14 @@ void PrepareInkAhead();
 // Every installed family in the font list's order (case-insensitive, stable).
 const QStringList &SortedFamilyNames();
 
-// Has the images of the first families in the list's order made ahead, as many as a screen could
-// show, while the frame is built and shown: page 1 holds them, whatever its size turns out to be.
-void PrepareFirstPageAhead();
+// How many labels page 1 could hold at most on this screen, and in what pixel size their images
+// are made. Read on the UI thread.
+struct FirstPageGuess {
+    qsizetype count = 0;
+    double pixelSize = 0;
+};
+FirstPageGuess GuessFirstPage();
+// Has the images of the first families in the list's order made ahead, as many as the guess says,
+// while the frame is built and shown: page 1 holds them, whatever its size turns out to be. May run
+// on a thread of its own, as long as nothing else uses the font engine meanwhile.
+void PrepareFirstPageAhead(const FirstPageGuess &guess);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+struct FirstPageGuess;
+
+// Reads the label sizes kept in `store` (none when empty), the font catalogue and page 1's label
+// images on a thread of their own, while the UI thread builds the frame.
+void StartLoadingFonts(const QString &store, const FirstPageGuess &firstPage);
+// Waits until what StartLoadingFonts reads is there: nothing else may use the font engine before.
+// Returns at once when nothing is being read.
+void FinishLoadingFonts();
