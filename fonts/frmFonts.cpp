@@ -271,13 +271,15 @@ void frmFonts::cancelInkAhead(bool dropImages)
 void frmFonts::queueInkAhead()
 {
     const qreal dpr = devicePixelRatioF();
+    const FontEngine::MissingGlyphs missing = m_pages.missingGlyphs();
     std::vector<FontEngine::InkJob> jobs;
     jobs.reserve(m_inkFirst.size() + m_inkAhead.size());
     for (const std::vector<int> *labels : {&m_inkFirst, &m_inkAhead}) {
         for (const int i : *labels) {
             if (m_pages.isLabelLoaded(i)) {
                 const FontLabel &l = m_pages.lblFont(i);
-                jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i)});
+                jobs.push_back(
+                    {l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i), missing});
             }
         }
     }
@@ -303,6 +305,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
     // Label images are made in the screen's own pixels, as sharp as the rest of the desktop on a
     // scaled screen; the labels' sizes and places stay those of the layout in twips.
     const qreal dpr = devicePixelRatioF();
+    const FontEngine::MissingGlyphs missing = m_pages.missingGlyphs();
     std::vector<int> exposedLabels;
     std::vector<FontEngine::InkJob> jobs;
     const int current = m_pages.currentLabel();
@@ -311,7 +314,7 @@ void frmFonts::paintEvent(QPaintEvent *event)
             continue;
         const FontLabel &l = m_pages.lblFont(i);
         exposedLabels.push_back(i);
-        jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i)});
+        jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i), missing});
     }
     auto until = std::chrono::steady_clock::time_point::max();
     if (m_quickPaint) {
@@ -340,9 +343,9 @@ void frmFonts::paintEvent(QPaintEvent *event)
         const FontLabel &l = m_pages.lblFont(i);
         const double size = labelPixelSize(l.FontSize) * dpr;
         if (l.AutoSize)
-            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink);
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, QRectF(), missing);
         else if (!r.isEmpty())
-            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device);
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device, missing);
     }
     p.restore();
     if (current >= 0 && m_pages.lblFont(current).Visible) {
