@@ -41,6 +41,7 @@ void connectFrame(frmMain *frame)
     QObject::connect(frame, &frmMain::resetLabelsRequested, frame, &ResetLabels);
     QObject::connect(frame, &frmMain::normalDisplayRequested, frame, &NormalDisplay);
     QObject::connect(frame, &frmMain::printableDisplayRequested, frame, &PrintableDisplay);
+    QObject::connect(frame, &frmMain::onlyFontsWithTextRequested, frame, &OnlyFontsWithText);
     QObject::connect(frame, &frmMain::helpContentsRequested, frame, &ShowHelpContents);
     QObject::connect(frame, &frmMain::softwareVersionRequested, frame, &ShowSoftwareVersion);
     QObject::connect(frame, &frmMain::aboutUsRequested, frame, &OpenAboutPage);
@@ -77,4 +78,6 @@ void ComposeProgram()
     FontPages &pages = FontPages::instance();
     // The new captions are made ahead for the pages around the one on view.
     QObject::connect(&pages, &FontPages::captionsChanged, &pages, &PrepareInkAhead);
+    // Another sample text while only the fonts that have the text are shown: those that have this one.
+    QObject::connect(&pages, &FontPages::shownFamiliesOutdated, &pages, &RebuildPages);
 }

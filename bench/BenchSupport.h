@@ -20,6 +20,8 @@ double processStartMs();
 double cpuMs();
 // The most memory this process has had resident at once (its VmHWM).
 double peakRssMb();
+// The resident memory of this process now, in MB.
+double residentMb();
 
 // One line of name=value columns on standard output.
 class Report {

@@ -15,6 +15,7 @@
 //   typorama-bench print-dense                 the start, then Ctrl+P on that page until the job
 //                                             is queued on the default printer (CUPS_SERVER)
 // Each mode prints one line of name=value columns; new measurements add a column in program().
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -485,6 +486,20 @@ int programRun(int argc, char *argv[])
                    child<QPushButton>(sample, "cmdSampleAll")->click();
                    fonts->repaint();
                }));
+    // View > Only Fonts That Have the Text with a text of 20 characters, from the command to page 1
+    // painted, its images made anew as for Reset Labels; the memory it adds; the families left.
+    {
+        sample->setSampleText(viewState.SampleTarget, QStringLiteral("Quiz fa\u00E7ade: d\u00E9j\u00E0 vu"));
+        child<QPushButton>(sample, "cmdSampleAll")->click();
+        fonts->repaint();
+        QAction *only = child<QAction>(frmMain::instance(), "mnuViewOnlyWithText");
+        FontEngine::instance().dropInk();
+        const double before = residentMb();
+        report.add("narrow_ms", commandToPaintMs([only] { only->trigger(); }));
+        report.add("narrow_mb", residentMb() - before);
+        report.add("narrow_families", viewState.FontTotal);
+        commandToPaintMs([only] { only->trigger(); }); // every family again
+    }
     // The three commands that lay every label out anew; the faces are open by now.
     report.add("reset_ms", commandToPaintMs(ResetLabels));
     report.add("to_printable_ms", commandToPaintMs(PrintableDisplay));

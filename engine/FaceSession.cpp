@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "engine/TextCoverage.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -47,6 +49,8 @@ struct FaceSession::Face {
     bool haveDesignMetrics = false;
     long designAscent = 0;
     long designDescent = 0;
+    long designCapHeight = 0; // 0: not known
+    bool capHeightLooked = false; // beyond the OS/2 table, at the letter H
     long unitsPerEm = 0;
 
     Face() = default;
@@ -97,9 +101,12 @@ struct FaceSession::Memory {
 };
 
 struct FaceSession::Run {
+    // Shaped with `face`; or characters the face lacks: boxes, or blanks drawn as nothing.
+    enum class Kind { Glyphs, Boxes, Blanks };
     int start = 0;
     int length = 0;
     Face *face = nullptr;
+    Kind kind = Kind::Glyphs;
 };
 
 namespace {
@@ -354,6 +361,93 @@ struct GlyphInk {
     QImage image; // Grayscale8 coverage, or ARGB32_Premultiplied for colour glyphs
 };
 
+// The hollow box that stands for a character a face lacks: as tall as the face's capitals (or
+// seven tenths of its ascent where the font does not say), a little narrower, on the baseline.
+struct BoxShape {
+    int width = 0;
+    int height = 0;
+    int stroke = 1;
+    double side = 0; // space before and after the box
+    double advance = 0; // pixels
+    double blank = 0; // advance of a blank the face lacks
+};
+
+// The height of the capitals in font units: the OS/2 table's, else that of the letter H.
+long capHeight(FaceSession::Face &face)
+{
+    if (face.designCapHeight > 0 || face.capHeightLooked || !FT_IS_SCALABLE(face.ft))
+        return face.designCapHeight;
+    face.capHeightLooked = true;
+    FT_UInt glyph = FT_Get_Char_Index(face.ft, 'H');
+    if (glyph == 0 && face.ft->charmap && face.ft->charmap->encoding == FT_ENCODING_MS_SYMBOL)
+        glyph = FT_Get_Char_Index(face.ft, 0xF000 + 'H');
+    if (glyph != 0
+        && FT_Load_Glyph(face.ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0
+        && face.ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face.ft->glyph->outline, &box);
+        face.designCapHeight = std::max<long>(0, box.yMax);
+    }
+    return face.designCapHeight;
+}
+
+BoxShape boxShape(FaceSession::Face *face, double pixelSize, const TextMetrics &line)
+{
+    double cap = 0;
+    if (face && face->unitsPerEm > 0 && capHeight(*face) > 0)
+        cap = scaledMetric(face->designCapHeight, pixelSize, face->unitsPerEm);
+    if (!(cap > 0) || cap > line.ascent + line.descent)
+        cap = line.ascent * 0.7;
+    BoxShape b;
+    b.height = std::max(3, int(std::lround(cap)));
+    b.width = std::max(3, int(std::lround(cap * 0.7)));
+    b.stroke = std::max(1, int(std::lround(pixelSize / 16)));
+    b.side = std::max(1.0, std::round(pixelSize * 0.06));
+    b.advance = b.width + 2 * b.side;
+    b.blank = pixelSize / 4;
+    return b;
+}
+
+QImage boxImage(const BoxShape &b)
+{
+    QImage image(b.width, b.height, QImage::Format_Grayscale8);
+    image.fill(0);
+    for (int y = 0; y < b.height; ++y) {
+        uchar *row = image.scanLine(y);
+        const bool edge = y < b.stroke || y >= b.height - b.stroke;
+        for (int x = 0; x < b.width; ++x)
+            row[x] = edge || x < b.stroke || x >= b.width - b.stroke ? 255 : 0;
+    }
+    return image;
+}
+
+// Boxes (or blanks) for the characters start..start+length of the text, from the pen on; moves the
+// pen past them. Only what lies within `limit` is kept; `cut` notes what was left out.
+std::vector<GlyphInk> placeBoxes(const BoxShape &b, const QString &text, int start, int length, bool asBoxes,
+                                 int baseline, const QRect &limit, double *pen, bool *cut)
+{
+    std::vector<GlyphInk> out;
+    for (int i = start, len = 1; i < start + length; i += len) {
+        const char32_t c = codePointAt(text, i, &len);
+        if (!asBoxes) {
+            *pen += QChar::isSpace(c) ? b.blank : 0;
+            continue;
+        }
+        const QRect placed(int(std::lround(*pen + b.side)), baseline - b.height, b.width, b.height);
+        *pen += b.advance;
+        const QRect part = placed.intersected(limit);
+        *cut = *cut || part != placed;
+        if (part.isEmpty())
+            continue;
+        GlyphInk gi;
+        gi.image = boxImage(b).copy(part.translated(-placed.topLeft()));
+        gi.x = part.left();
+        gi.y = part.top();
+        out.push_back(std::move(gi));
+    }
+    return out;
+}
+
 } // namespace
 
 FaceSession::Face::~Face()
@@ -459,6 +553,8 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
             face->designDescent = -hhea->Descender;
         }
         if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+            if (os2->version >= 2 && os2->sCapHeight > 0)
+                face->designCapHeight = os2->sCapHeight;
             constexpr FT_UShort useTypoMetrics = 1 << 7;
             if (os2->fsSelection & useTypoMetrics) {
                 if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
@@ -600,6 +696,42 @@ std::vector<FaceSession::Run> FaceSession::runs(Face *primary, Face *fallback, c
     return out;
 }
 
+// The runs of a text in the face's own glyphs alone. A cluster the face has in one of its forms is
+// shaped with it (shaping composes or decomposes it as the face needs); of a cluster it lacks, each
+// character it maps is still its own, each other one a box, or a blank drawn as nothing.
+std::vector<FaceSession::Run> FaceSession::ownRuns(Face *primary, const QString &text) const
+{
+    std::vector<Run> out;
+    auto add = [&](int start, int length, Run::Kind kind) {
+        if (!out.empty() && out.back().kind == kind)
+            out.back().length += length;
+        else
+            out.push_back(Run {start, length, kind == Run::Kind::Glyphs ? primary : nullptr, kind});
+    };
+    auto maps = [primary](char32_t c) {
+        hb_codepoint_t glyph = 0;
+        return primary && hb_font_get_nominal_glyph(primary->hb, c, &glyph);
+    };
+    const TextCoverage coverage(text);
+    for (const TextCoverage::Cluster &cluster : coverage.clusters()) {
+        int len = 1;
+        const char32_t first = codePointAt(text, cluster.start, &len);
+        const bool blank = len == cluster.length && TextCoverage::needsNoGlyph(first);
+        if (!blank && TextCoverage::covers(cluster, maps)) {
+            add(cluster.start, cluster.length, Run::Kind::Glyphs);
+            continue;
+        }
+        for (int i = cluster.start; i < cluster.start + cluster.length; i += len) {
+            const char32_t c = codePointAt(text, i, &len);
+            add(i, len,
+                maps(c)                             ? Run::Kind::Glyphs
+                    : TextCoverage::needsNoGlyph(c) ? Run::Kind::Blanks
+                                                    : Run::Kind::Boxes);
+        }
+    }
+    return out;
+}
+
 void FaceSession::lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const
 {
     if (face.haveDesignMetrics && !face.embeddedBitmaps) {
@@ -640,11 +772,15 @@ bool FaceSession::lineBox(const std::optional<FaceRef> &ref, const QString &text
     return true;
 }
 
-template<typename Use>
-void FaceSession::shapeLine(Face *primary, Face *fallback, const QString &text, Use &&use)
+template<typename Use, typename Missing>
+void FaceSession::shapeLine(const std::vector<Run> &lineRuns, const QString &text, Use &&use, Missing &&missing)
 {
     const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
-    for (const Run &run : runs(primary, fallback, text)) {
+    for (const Run &run : lineRuns) {
+        if (run.kind != Run::Kind::Glyphs) {
+            missing(run);
+            continue;
+        }
         hb_buffer_clear_contents(m_buffer);
         hb_buffer_add_utf16(m_buffer, utf16, int(text.size()), unsigned(run.start), run.length);
         hb_buffer_guess_segment_properties(m_buffer);
@@ -656,7 +792,8 @@ void FaceSession::shapeLine(Face *primary, Face *fallback, const QString &text, 
     }
 }
 
-TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize)
+TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QString &text, double pixelSize,
+                                 bool boxes)
 {
     TextMetrics m;
     pixelSize = wholePixels(pixelSize);
@@ -664,13 +801,20 @@ TextMetrics FaceSession::measure(const std::optional<FaceRef> &ref, const QStrin
     Face *fb = nullptr;
     if (pixelSize <= 0 || !lineBox(ref, text, pixelSize, &primary, &fb, &m))
         return m;
+    const BoxShape box = boxes ? boxShape(primary, pixelSize, m) : BoxShape();
     shapeLine(
-        primary, fb, text,
+        boxes ? ownRuns(primary, text) : runs(primary, fb, text), text,
         [&m](const Face &face, const hb_glyph_info_t *, const hb_glyph_position_t *pos, unsigned count) {
             qint64 sum = 0; // 26.6 pixels: a long line of wide glyphs passes 2^31
             for (unsigned g = 0; g < count; ++g)
                 sum += pos[g].x_advance;
             m.advance += double(sum) / 64.0 * face.scale;
+        },
+        [&](const Run &run) {
+            for (int i = run.start, len = 1; i < run.start + run.length; i += len) {
+                const char32_t c = codePointAt(text, i, &len);
+                m.advance += run.kind == Run::Kind::Boxes ? box.advance : QChar::isSpace(c) ? box.blank : 0;
+            }
         });
     return m;
 }
@@ -961,8 +1105,8 @@ void renderGlyph(FT_Library library, const FaceSession::Face &face, hb_codepoint
 
 } // namespace
 
-TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, QRgb inkColor,
-                            const QRect &bounds)
+TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &text, double pixelSize,
+                            QRgb inkColor, const QRect &bounds, bool boxes)
 {
     TextMetrics metrics;
     pixelSize = wholePixels(pixelSize);
@@ -976,8 +1120,9 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
     GlyphPile pile(inkLimit(bounds, metrics.ascent + metrics.descent, maxPixels), inkColor);
     const int baseline = int(std::lround(metrics.ascent));
     double pen = 0; // pixels from the start of the line
+    const BoxShape missingBox = boxes ? boxShape(primary, pixelSize, metrics) : BoxShape();
     shapeLine(
-        primary, fb, text,
+        boxes ? ownRuns(primary, text) : runs(primary, fb, text), text,
         [&](const Face &face, const hb_glyph_info_t *info, const hb_glyph_position_t *pos, unsigned count) {
             for (unsigned g = 0; g < count; ++g) {
                 const double x = pen + pos[g].x_offset / 64.0 * face.scale;
@@ -985,6 +1130,14 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
                 pen += pos[g].x_advance / 64.0 * face.scale;
                 renderGlyph(m_library, face, info[g].codepoint, x, y, baseline, pile);
             }
+        },
+        [&](const Run &run) {
+            bool cut = false;
+            for (GlyphInk &gi : placeBoxes(missingBox, text, run.start, run.length, run.kind == Run::Kind::Boxes,
+                                           baseline, pile.limit(), &pen, &cut))
+                pile.keep(std::move(gi));
+            if (cut)
+                pile.markCut();
         });
     return pile.finish();
 }

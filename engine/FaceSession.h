@@ -51,14 +51,18 @@ public:
 
     // Advance on one line (HarfBuzz, unhinted, kerned) and the line's ascent and descent, taken from
     // the family's face. Characters the face lacks are shaped with the fallback face; a face that
-    // cannot be opened or has no ink is replaced by the fallback face altogether.
-    TextMetrics measure(const std::optional<FaceRef> &face, const QString &text, double pixelSize);
+    // cannot be opened or has no ink is replaced by the fallback face altogether. With `boxes`, the
+    // face's own glyphs alone are used: each character it lacks is a hollow box about as tall as
+    // its capitals (all of them, for a face that cannot be used), a blank it lacks a space.
+    TextMetrics measure(const std::optional<FaceRef> &face, const QString &text, double pixelSize,
+                        bool boxes = false);
     // Rasterized text: grayscale antialiasing, light hinting, glyphs at quarter-pixel positions, the
     // baseline at the rounded ascent. Colour glyphs make a picture in `ink`. Only ink within
     // `bounds` (pixels relative to the top left corner of the line box; none given: an area around
     // the line) is rasterized, and the image stays within a few megabytes whatever the font.
+    // `boxes` as for measure.
     TextInk render(const std::optional<FaceRef> &face, const QString &text, double pixelSize, QRgb ink,
-                   const QRect &bounds = QRect());
+                   const QRect &bounds = QRect(), bool boxes = false);
 
     struct Face; // an open face; defined where FreeType is at hand
 
@@ -72,7 +76,10 @@ private:
     // Shapes the line run by run, each with the face that has its characters, and hands every
     // shaped run to `use(face, glyph infos, glyph positions, count)`. Measuring and drawing share
     // it, so that a label is drawn as wide as it was measured.
-    template<typename Use> void shapeLine(Face *primary, Face *fallback, const QString &text, Use &&use);
+    // Characters the face lacks (runs of ownRuns) go to `missing(run)` instead.
+    template<typename Use, typename Missing>
+    void shapeLine(const std::vector<Run> &lineRuns, const QString &text, Use &&use, Missing &&missing);
+    std::vector<Run> ownRuns(Face *primary, const QString &text) const;
     void checkInk(Face &face, const QString &text) const;
     void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
     bool lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary, Face **fb,

@@ -44,7 +44,7 @@ FaceRef best(const std::vector<Candidate> &candidates)
 {
     const auto it = std::min_element(candidates.begin(), candidates.end(),
                                      [](const Candidate &a, const Candidate &b) { return choiceKey(a) < choiceKey(b); });
-    return FaceRef {it->record->file, it->record->index};
+    return FaceRef {it->record->file, it->record->index, it->record->charset};
 }
 
 // Names in first-seen order, each with its candidate faces.
@@ -175,6 +175,9 @@ std::vector<FontRecord> FontCatalogue::listRecords()
             if (FcPatternGetString(p, FC_FONTFORMAT, 0, &value) == FcResultMatch)
                 r.format = QString::fromLatin1(reinterpret_cast<const char *>(value));
             FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
+            FcCharSet *charset = nullptr;
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &charset) == FcResultMatch)
+                r.charset = charset;
             // Variable fonts give ranges here; they keep the regular defaults.
             FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
             FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);

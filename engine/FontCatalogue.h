@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+struct _FcCharSet;
+
 // One face as fontconfig lists it.
 struct FontRecord {
     QStringList families;    // every family name of the face, the first is the main one
@@ -21,13 +23,18 @@ struct FontRecord {
     int slant = 0;            // fontconfig slant, 0 is upright
     int width = 100;          // fontconfig width, 100 is normal
     QString format;           // "TrueType", "CFF", "Type 1", "PCF", ...
+    // The characters the face maps, as fontconfig read them from its character map (kept in its
+    // cache): fontconfig's own, valid while the configuration that listed the face lives.
+    const _FcCharSet *charset = nullptr;
 };
 
-// Where the face used for a family lives.
+// Where the face used for a family lives, and what it maps (see FontRecord::charset; none when the
+// face did not come from fontconfig's list).
 struct FaceRef {
     QByteArray file;
     int index = 0;
-    bool operator==(const FaceRef &) const = default;
+    const _FcCharSet *charset = nullptr;
+    bool operator==(const FaceRef &other) const { return file == other.file && index == other.index; }
 };
 
 // The installed families as Qt names them, each resolved once to the one face that draws it.
@@ -37,7 +44,7 @@ public:
     // upright, then regular weight, then normal width, then the most regular style name, then an
     // OpenType or TrueType file before a Type 1 copy.
     static FontCatalogue fromRecords(const std::vector<FontRecord> &records);
-    // The records of every font fontconfig lists at this moment.
+    // The records of every font fontconfig lists at this moment, in its current configuration.
     static std::vector<FontRecord> listRecords();
 
     // One name per family, in the order of the records. Names that differ only in letter case are

@@ -21,6 +21,7 @@
 #include "engine/FontCatalogue.h"
 #include "engine/MappedFontGuard.h"
 #include "engine/MetricsStore.h"
+#include "engine/TextCoverage.h"
 
 namespace {
 // Label images: a label takes 2 to 3 KB, so this holds a dozen pages of labels, whatever the
@@ -74,6 +75,9 @@ std::optional<FaceRef> matchSansSerif(QString *family)
 
 struct FontEngine::Private {
     std::optional<FontCatalogue> catalogue;
+    // The configuration that listed the catalogue's faces, kept for as long: their character sets
+    // are its own.
+    FcConfig *listedBy = nullptr;
     int screenCount = 0;
     bool fallbackResolved = false;
     std::optional<FaceRef> fallbackRef;
@@ -99,13 +103,17 @@ struct FontEngine::Private {
 
     // A label showing its family's own name is the same on every start: those are kept in the
     // store; other texts (a user's sample text) are not written anywhere.
-    static bool storable(const QString &family, const QString &text) { return family == text; }
+    static bool storable(const QString &family, const QString &text, MissingGlyphs missing)
+    {
+        return family == text && missing == MissingGlyphs::FromFallback;
+    }
 
     // The measurement from the store, now kept in memory too.
     std::optional<Metrics> storedMetrics(const QString &family, const std::optional<FaceRef> &face,
-                                         const QString &text, double pixelSize)
+                                         const QString &text, double pixelSize,
+                                         MissingGlyphs missing = MissingGlyphs::FromFallback)
     {
-        if (!storable(family, text))
+        if (!storable(family, text, missing))
             return std::nullopt;
         std::lock_guard lock(metricsMutex);
         const std::optional<TextMetrics> m = store.find(face, text, pixelSize);
@@ -114,21 +122,22 @@ struct FontEngine::Private {
         const Metrics result {m->advance, m->ascent, m->descent};
         if (metrics.size() >= kKeptMetrics)
             metrics.clear();
-        metrics.insert(inkKey(family, text, pixelSize), result);
+        metrics.insert(inkKey(family, text, pixelSize, missing), result);
         return result;
     }
 
     Metrics measured(FaceSession &session, const QString &family, const std::optional<FaceRef> &face,
-                     const QString &text, double pixelSize)
+                     const QString &text, double pixelSize,
+                     MissingGlyphs missing = MissingGlyphs::FromFallback)
     {
         ++measures;
-        const TextMetrics m = session.measure(face, text, pixelSize);
+        const TextMetrics m = session.measure(face, text, pixelSize, missing == MissingGlyphs::AsBoxes);
         const Metrics result {m.advance, m.ascent, m.descent};
         std::lock_guard lock(metricsMutex);
         if (metrics.size() >= kKeptMetrics)
             metrics.clear();
-        metrics.insert(inkKey(family, text, pixelSize), result);
-        if (storable(family, text))
+        metrics.insert(inkKey(family, text, pixelSize, missing), result);
+        if (storable(family, text, missing))
             store.insert(face, text, pixelSize, m);
         return result;
     }
@@ -146,6 +155,7 @@ struct FontEngine::Private {
         QString text;
         double pixelSize = 0;
         QRect bounds;
+        MissingGlyphs missing = MissingGlyphs::FromFallback;
     };
     std::thread preparer;
     std::mutex queueMutex;
@@ -170,11 +180,15 @@ struct FontEngine::Private {
             wake.notify_all();
             preparer.join();
         }
+        if (listedBy)
+            FcConfigDestroy(listedBy);
     }
 
-    static QString inkKey(const QString &family, const QString &text, double pixelSize)
+    static QString inkKey(const QString &family, const QString &text, double pixelSize,
+                          MissingGlyphs missing = MissingGlyphs::FromFallback)
     {
-        return family + QChar(0x1f) + QString::number(pixelSize, 'g', 17) + QChar(0x1f) + text;
+        const QChar mode(missing == MissingGlyphs::AsBoxes ? 0x1e : 0x1f);
+        return family + QChar(0x1f) + QString::number(pixelSize, 'g', 17) + mode + text;
     }
 
     // A label image made for `bounds`: one that was clipped to other bounds does not do.
@@ -206,11 +220,11 @@ struct FontEngine::Private {
         }
     }
 
-    TextInk render(FaceSession &session, const std::optional<FaceRef> &face, const QString &text, double pixelSize,
-                   QRgb color, const QRect &bounds)
+    TextInk render(FaceSession &session, const std::optional<FaceRef> &face, const QString &text,
+                   double pixelSize, QRgb color, const QRect &bounds, MissingGlyphs missing)
     {
         ++renders;
-        TextInk ink = session.render(face, text, pixelSize, color, bounds);
+        TextInk ink = session.render(face, text, pixelSize, color, bounds, missing == MissingGlyphs::AsBoxes);
         ink.bounds = bounds; // what it was asked for, as the cache compares it
         return ink;
     }
@@ -229,8 +243,9 @@ struct FontEngine::Private {
                 preparerSession = std::make_unique<FaceSession>(fallbackRef, 1);
             lock.unlock();
             if (!cachedInk(job.key, job.bounds))
-                storeInk(job.key, std::make_shared<TextInk>(
-                                      render(*preparerSession, job.face, job.text, job.pixelSize, qRgb(0, 0, 0), job.bounds)));
+                storeInk(job.key,
+                         std::make_shared<TextInk>(render(*preparerSession, job.face, job.text, job.pixelSize,
+                                                          qRgb(0, 0, 0), job.bounds, job.missing)));
             lock.lock();
             busy = false;
             if (queue.empty())
@@ -250,6 +265,7 @@ struct FontEngine::Private {
     const FontCatalogue &cat()
     {
         if (!catalogue) {
+            listedBy = FcConfigReference(nullptr);
             catalogue = FontCatalogue::fromRecords(FontCatalogue::listRecords());
             screenCount = int(catalogue->names().size());
         }
@@ -320,14 +336,30 @@ QString FontEngine::fallbackFamily()
     return d->fallbackFamily;
 }
 
-FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize)
+FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize,
+                                        MissingGlyphs missing)
 {
-    if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(family, text, pixelSize)))
+    if (const std::optional<Metrics> known =
+            d->knownMetrics(Private::inkKey(family, text, pixelSize, missing)))
         return *known;
     const std::optional<FaceRef> face = d->cat().face(family);
-    if (const std::optional<Metrics> stored = d->storedMetrics(family, face, text, pixelSize))
+    if (const std::optional<Metrics> stored = d->storedMetrics(family, face, text, pixelSize, missing))
         return *stored;
-    return d->measured(d->mainSession(), family, face, text, pixelSize);
+    return d->measured(d->mainSession(), family, face, text, pixelSize, missing);
+}
+
+QStringList FontEngine::familiesWithText(const QStringList &families, const QString &text)
+{
+    const FontCatalogue &cat = d->cat();
+    const TextCoverage needed(text);
+    QStringList found;
+    for (const QString &family : families) {
+        const std::optional<FaceRef> face = cat.face(family);
+        const FcCharSet *charset = face ? face->charset : nullptr;
+        if (needed.coveredBy([charset](char32_t c) { return charset && FcCharSetHasChar(charset, c); }))
+            found << family;
+    }
+    return found;
 }
 
 void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt)
@@ -337,15 +369,17 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         MeasureJob &job = jobs[i];
-        if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(job.family, job.text, job.pixelSize))) {
+        if (const std::optional<Metrics> known =
+                d->knownMetrics(Private::inkKey(job.family, job.text, job.pixelSize, job.missing))) {
             job.result = *known;
             continue;
         }
         const std::optional<FaceRef> face = cat.face(job.family);
-        if (const std::optional<Metrics> stored = d->storedMetrics(job.family, face, job.text, job.pixelSize)) {
+        if (const std::optional<Metrics> stored =
+                d->storedMetrics(job.family, face, job.text, job.pixelSize, job.missing)) {
             job.result = *stored;
             for (const double size : alsoAt)
-                d->storedMetrics(job.family, face, job.text, size);
+                d->storedMetrics(job.family, face, job.text, size, job.missing);
             continue;
         }
         missing.push_back(i);
@@ -365,11 +399,12 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
             for (std::size_t k = begin; k < end; ++k) {
                 MeasureJob &job = jobs[missing[k]];
                 const std::optional<FaceRef> face = cat.face(job.family);
-                job.result = d->measured(session, job.family, face, job.text, job.pixelSize);
+                job.result = d->measured(session, job.family, face, job.text, job.pixelSize, job.missing);
                 for (const double size : alsoAt) {
-                    if (size != job.pixelSize && !d->knownMetrics(Private::inkKey(job.family, job.text, size))
-                        && !d->storedMetrics(job.family, face, job.text, size))
-                        d->measured(session, job.family, face, job.text, size);
+                    if (size != job.pixelSize
+                        && !d->knownMetrics(Private::inkKey(job.family, job.text, size, job.missing))
+                        && !d->storedMetrics(job.family, face, job.text, size, job.missing))
+                        d->measured(session, job.family, face, job.text, size, job.missing);
                 }
             }
         }
@@ -392,8 +427,8 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
         d->queue.clear();
         for (const InkJob &job : jobs) {
             if (!job.text.isEmpty() && job.pixelSize > 0)
-                d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize), cat.face(job.family), job.text,
-                                    job.pixelSize, job.bounds});
+                d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize, job.missing),
+                                    cat.face(job.family), job.text, job.pixelSize, job.bounds, job.missing});
         }
     }
     if (jobs.empty() && !d->preparer.joinable())
@@ -412,7 +447,7 @@ std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         const InkJob &job = jobs[k];
         if (!job.text.isEmpty() && job.pixelSize > 0
-            && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize), job.bounds))
+            && !d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize, job.missing), job.bounds))
             missing.push_back(k);
     }
     const std::size_t threads = missing.size() < 8 ? 1 : workerThreads();
@@ -446,9 +481,10 @@ std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
             if (i > 0 && std::chrono::steady_clock::now() >= until)
                 break;
             const InkJob &job = jobs[missing[i]];
-            d->storeInk(Private::inkKey(job.family, job.text, job.pixelSize),
-                        std::make_shared<TextInk>(
-                            d->render(session, cat.face(job.family), job.text, job.pixelSize, qRgb(0, 0, 0), job.bounds)));
+            d->storeInk(
+                Private::inkKey(job.family, job.text, job.pixelSize, job.missing),
+                std::make_shared<TextInk>(d->render(session, cat.face(job.family), job.text, job.pixelSize,
+                                                    qRgb(0, 0, 0), job.bounds, job.missing)));
             made[i] = 1;
         }
     };
@@ -473,12 +509,12 @@ void FontEngine::waitForPreparedInk()
 }
 
 void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &family, const QString &text,
-                      double pixelSize, const QColor &color, const QRectF &clip)
+                      double pixelSize, const QColor &color, const QRectF &clip, MissingGlyphs missing)
 {
     if (text.isEmpty() || pixelSize <= 0)
         return;
     const QRgb inkColor = color.rgba();
-    const QString key = Private::inkKey(family, text, pixelSize);
+    const QString key = Private::inkKey(family, text, pixelSize, missing);
     const QPoint lineAt(qRound(topLeft.x()), qRound(topLeft.y()));
     // What can be seen of the line: the painter's device, within the clip when there is one.
     QRect bounds;
@@ -493,7 +529,7 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
         ink.reset(); // a colour picture carries the text colour it was made with
     if (!ink) {
         ink = std::make_shared<TextInk>(
-            d->render(d->mainSession(), d->cat().face(family), text, pixelSize, inkColor, bounds));
+            d->render(d->mainSession(), d->cat().face(family), text, pixelSize, inkColor, bounds, missing));
         d->storeInk(key, ink);
     }
     if (ink->width <= 0 || ink->height <= 0)

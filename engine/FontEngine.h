@@ -35,6 +35,17 @@ public:
     // fontconfig gives for "sans-serif". Empty without fonts.
     QString fallbackFamily();
 
+    // How a character that a family's face lacks is drawn: with the fallback face, or as a hollow
+    // box about as tall as the face's capitals, so that the text shows the face alone.
+    enum class MissingGlyphs { FromFallback, AsBoxes };
+
+    // The families, of those given and in their order, whose face maps every character of `text`:
+    // white space and control characters aside, a character given decomposed counting as mapped
+    // when the face maps its composed form, and the other way round. Symbol fonts map what their
+    // symbol character map holds and the same code points less U+F000. Read from fontconfig's own
+    // record of each face's characters: no face is opened.
+    QStringList familiesWithText(const QStringList &families, const QString &text);
+
     struct Metrics {
         double advance = 0; // width of the text on one line, pixels
         double ascent = 0;  // pixels above the baseline
@@ -43,13 +54,15 @@ public:
     };
     // Sizes are taken in whole pixels, as Qt's font engines take them. A family that is not
     // installed, or whose face cannot be used, is measured and drawn with the fallback face.
-    Metrics measure(const QString &family, const QString &text, double pixelSize);
+    Metrics measure(const QString &family, const QString &text, double pixelSize,
+                    MissingGlyphs missing = MissingGlyphs::FromFallback);
 
     struct MeasureJob {
         QString family;
         QString text;
         double pixelSize = 0;
         Metrics result;
+        MissingGlyphs missing = MissingGlyphs::FromFallback;
     };
     // Measures many texts, spread over the machine's cores. With `alsoAt`, each text is measured
     // at those pixel sizes too while its face is open, for a later layout at another size.
@@ -59,13 +72,15 @@ public:
     // Draws one line of text with the top of its line box at topLeft, clipped to `clip` when it is
     // not empty.
     void draw(QPainter &painter, const QPointF &topLeft, const QString &family, const QString &text,
-              double pixelSize, const QColor &color, const QRectF &clip = QRectF());
+              double pixelSize, const QColor &color, const QRectF &clip = QRectF(),
+              MissingGlyphs missing = MissingGlyphs::FromFallback);
 
     struct InkJob {
         QString family;
         QString text;
         double pixelSize = 0;
         QRect bounds {}; // what can be seen of the line (inkBounds); empty: an area around the line
+        MissingGlyphs missing = MissingGlyphs::FromFallback;
     };
     // The part of a line whose box starts at lineTopLeft that can be seen on a device of `area`
     // pixels, within `clip` when that is not empty, plus a margin: in pixels relative to the line.

@@ -86,11 +86,39 @@ void FontPages::reset()
     m_visibleDirty = true;
     m_shownPage = 0;
     m_current = -1;
+    m_shown.clear();
+    m_shownFor.clear();
+    m_shownKnown = false;
+    m_narrowed = false;
+    m_onlyWithText = false;
+    m_sampleText.clear();
 }
 
 void FontPages::setFamilies(const QStringList &sorted)
 {
     m_families = sorted;
+    m_shownKnown = false;
+}
+
+void FontPages::setOnlyFamiliesWithText(bool only)
+{
+    m_onlyWithText = only && showsSampleText();
+    emit onlyFamiliesWithTextChanged(m_onlyWithText);
+}
+
+FontEngine::MissingGlyphs FontPages::missingGlyphs() const
+{
+    return showsSampleText() ? FontEngine::MissingGlyphs::AsBoxes : FontEngine::MissingGlyphs::FromFallback;
+}
+
+void FontPages::updateShownFamilies()
+{
+    m_narrowed = m_onlyWithText && viewState.SampleAllActive;
+    if (!m_narrowed || (m_shownKnown && m_shownFor == m_sampleText))
+        return;
+    m_shown = FontEngine::instance().familiesWithText(m_families, m_sampleText);
+    m_shownFor = m_sampleText;
+    m_shownKnown = true;
 }
 
 void FontPages::setArea(float width, float height)
@@ -156,7 +184,8 @@ void FontPages::measure(int index) const
         return;
     FontLabel &l = m_labels[i];
     const LabelScale scale = labelScale(l.FontSize);
-    const FontEngine::Metrics m = FontEngine::instance().measure(l.FontName, l.Caption, scale.pixelSize);
+    const FontEngine::Metrics m =
+        FontEngine::instance().measure(l.FontName, l.Caption, scale.pixelSize, missingGlyphs());
     l.Width = labelWidthTwips(m, scale);
     l.Height = labelHeightTwips(m, scale);
     m_sizeDirty[i] = false;
@@ -173,7 +202,7 @@ void FontPages::measureLabels(std::initializer_list<float> alsoAt)
             continue;
         indices.push_back(int(i));
         scales.push_back(labelScale(l.FontSize));
-        jobs.push_back({l.FontName, l.Caption, scales.back().pixelSize, {}});
+        jobs.push_back({l.FontName, l.Caption, scales.back().pixelSize, {}, missingGlyphs()});
     }
     if (jobs.empty())
         return;
@@ -374,8 +403,8 @@ void FontPages::prepareFirstLabel()
     const float size = viewState.LabelFontSize;
     setLabelFontSize(0, size);
     setLabelHeight(0, 25 * size);
-    setLabelFontName(0, m_families.value(0));
-    setLabelCaption(0, m_families.value(0));
+    setLabelFontName(0, shownFamilies().value(0));
+    setLabelCaption(0, shownFamilies().value(0));
 }
 
 void FontPages::layOut()
@@ -386,9 +415,14 @@ void FontPages::layOut()
     setLabelLeft(0, vs.LabelMargin);
     setLabelTop(0, vs.LabelTopMargin);
     vs.LastPage = 0;
-    vs.FontTotal = familyCount();
+    updateShownFamilies();
+    const QStringList &families = shownFamilies();
+    vs.FontTotal = int(families.size());
     if (!vs.SampleAllActive)
         vs.LabelCaptions = QStringList(qsizetype(vs.FontTotal), QString());
+    // Fewer families may have been shown before: the others' labels take the text too.
+    while (vs.SampleAllActive && vs.LabelCaptions.size() < vs.FontTotal)
+        vs.LabelCaptions << m_sampleText;
 
     prepareFirstLabel();
     // Without fonts there is nothing for label 0 to show.
@@ -397,13 +431,13 @@ void FontPages::layOut()
     for (int i = 1; i < vs.FontTotal; ++i)
         loadLabel(i);
     for (int i = 0; i < vs.FontTotal; ++i) {
-        setLabelFontName(i, m_families[i]);
+        setLabelFontName(i, families[i]);
         setLabelFontSize(i, vs.LabelFontSize);
         if (vs.SampleAllActive) {
             setLabelCaption(i, vs.LabelCaptions.value(i));
         } else {
-            vs.LabelCaptions[i] = m_families[i];
-            setLabelCaption(i, m_families[i]);
+            vs.LabelCaptions[i] = families[i];
+            setLabelCaption(i, families[i]);
         }
     }
     // Every size the layout reads below, measured at once, the other display's with them.
@@ -439,6 +473,8 @@ void FontPages::layOut()
 void FontPages::applySampleText(const QString &text)
 {
     ViewState &vs = viewState;
+    const bool wasShown = vs.SampleAllActive;
+    m_sampleText = text;
     emit captionsAboutToChange();
     const int n = std::min(vs.FontTotal, lblFontUBound() + 1);
     if (vs.LabelCaptions.size() < n)
@@ -451,11 +487,24 @@ void FontPages::applySampleText(const QString &text)
         setLabelCaption(i, text);
         vs.LabelCaptions[i] = text;
     }
+    // Those of families not shown now, for when they are again.
+    for (qsizetype i = n; i < vs.LabelCaptions.size(); ++i)
+        vs.LabelCaptions[i] = text;
     vs.SampleAllActive = true;
     emit captionsChanged();
+    if (!wasShown)
+        emit sampleTextShownChanged(true);
+    if (m_narrowed && !(m_shownKnown && m_shownFor == text))
+        emit shownFamiliesOutdated();
 }
 
 void FontPages::clearSampleText()
 {
+    const bool wasShown = viewState.SampleAllActive;
     viewState.SampleAllActive = false;
+    m_sampleText.clear();
+    if (m_onlyWithText)
+        setOnlyFamiliesWithText(false);
+    if (wasShown)
+        emit sampleTextShownChanged(false);
 }

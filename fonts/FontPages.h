@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/FontEngine.h"
 #include "fonts/FontLabel.h"
 
 // The font pages: the family list, the label array lblFont, the page split, the page on view, the
@@ -27,6 +28,17 @@ public:
     const QStringList &families() const { return m_families; }
     void setFamilies(const QStringList &sorted);
     int familyCount() const { return int(m_families.size()); }
+
+    // The families the last layout made labels of, in the font list's order: label i shows family
+    // i of these. Every family; or, while the labels show a sample text and only the families that
+    // have it are asked for, those whose face maps every character of it (isNarrowed). Find, the
+    // keys, printing and sampling thus work on the labels alone, whatever they show.
+    const QStringList &shownFamilies() const { return m_narrowed ? m_shown : m_families; }
+    bool isNarrowed() const { return m_narrowed; }
+    // Whether the next layout is to show only the families that have the sample text. Holds only
+    // while the labels show one: it ends with the names.
+    bool onlyFamiliesWithText() const { return m_onlyWithText; }
+    void setOnlyFamiliesWithText(bool only);
 
     // The area the labels are laid out on (the font window's inner size), in twips.
     float areaWidth() const { return m_areaWidth; }
@@ -86,7 +98,7 @@ public:
 
     // Element 0 as the first family at the display's label size, its height a first guess.
     void prepareFirstLabel();
-    // Lays every family out as a label, in columns and pages, on the area, with the display's
+    // Lays the shown families out as labels, in columns and pages, on the area, with the display's
     // margins and label size (viewState), as LayoutFontLabels does: the labels show their family
     // names, or the sample text while one is written onto them. Page 1 is the one on view; the
     // labels are left hidden but for element 0.
@@ -96,8 +108,11 @@ public:
     bool showsSampleText() const;
     // Writes `text` onto every label, at the widest label's width, until the names come back.
     void applySampleText(const QString &text);
-    // The names come back at the next layout.
+    // The names come back at the next layout, with every family.
     void clearSampleText();
+    // How the labels draw a character their face lacks: with the fallback face under the names,
+    // as a box under a sample text (which is to show each face alone).
+    FontEngine::MissingGlyphs missingGlyphs() const;
 
 signals:
     // A layout made a new page split (setPages).
@@ -117,14 +132,27 @@ signals:
     void captionsAboutToChange();
     void captionsChanged();
     void displayModeChanged(bool printable);
+    // The labels have begun or ceased to show a sample text.
+    void sampleTextShownChanged(bool shown);
+    void onlyFamiliesWithTextChanged(bool only);
+    // The families the labels are laid out for are no longer those to show (another sample text
+    // while only the families that have the text are shown): a new layout is due.
+    void shownFamiliesOutdated();
 
 private:
     FontPages();
     void measure(int index) const;
     FontLabel &label(int index);
     template<typename Change> void changeLabel(int index, Change change);
+    void updateShownFamilies();
 
     QStringList m_families;
+    QStringList m_shown; // the families that have m_shownFor
+    QString m_shownFor;
+    bool m_shownKnown = false; // m_shown is that of m_shownFor and the present family list
+    bool m_narrowed = false;
+    bool m_onlyWithText = false;
+    QString m_sampleText;
     float m_areaWidth = 0;
     float m_areaHeight = 0;
     mutable std::vector<FontLabel> m_labels;

@@ -272,13 +272,15 @@ void frmFonts::cancelInkAhead(bool dropImages)
 void frmFonts::queueInkAhead()
 {
     const qreal dpr = devicePixelRatioF();
+    const FontEngine::MissingGlyphs missing = m_pages.missingGlyphs();
     std::vector<FontEngine::InkJob> jobs;
     jobs.reserve(m_inkFirst.size() + m_inkAhead.size());
     for (const std::vector<int> *labels : {&m_inkFirst, &m_inkAhead}) {
         for (const int i : *labels) {
             if (m_pages.isLabelLoaded(i)) {
                 const FontLabel &l = m_pages.lblFont(i);
-                jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i)});
+                jobs.push_back(
+                    {l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i), missing});
             }
         }
     }
@@ -305,13 +307,14 @@ frmFonts::ExposedLabels frmFonts::collectExposed(const QRect &exposed) const
     // Label images are made in the screen's own pixels, as sharp as the rest of the desktop on a
     // scaled screen; the labels' sizes and places stay those of the layout in twips.
     const qreal dpr = devicePixelRatioF();
+    const FontEngine::MissingGlyphs missing = m_pages.missingGlyphs();
     ExposedLabels out;
     for (const int i : m_pages.visibleLabels()) {
         if (!paintRectPx(i).intersects(exposed))
             continue;
         const FontLabel &l = m_pages.lblFont(i);
         out.indices.push_back(i);
-        out.jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i)});
+        out.jobs.push_back({l.FontName, l.Caption, labelPixelSize(l.FontSize) * dpr, inkBounds(i), missing});
     }
     return out;
 }
@@ -336,6 +339,7 @@ void frmFonts::drawLabels(QPainter &p, const ExposedLabels &shown, const std::ve
     FontEngine &engine = FontEngine::instance();
     const QColor ink = palette().color(QPalette::Text); // the text colour that goes with Base
     const qreal dpr = devicePixelRatioF();
+    const FontEngine::MissingGlyphs missing = m_pages.missingGlyphs();
     std::vector<char> drawn(shown.indices.size(), 1);
     for (const std::size_t k : left)
         drawn[k] = 0;
@@ -350,9 +354,9 @@ void frmFonts::drawLabels(QPainter &p, const ExposedLabels &shown, const std::ve
         const FontLabel &l = m_pages.lblFont(i);
         const double size = labelPixelSize(l.FontSize) * dpr;
         if (l.AutoSize)
-            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink);
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, QRectF(), missing);
         else if (!r.isEmpty())
-            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device);
+            engine.draw(p, device.topLeft(), l.FontName, l.Caption, size, ink, device, missing);
     }
     p.restore();
 }

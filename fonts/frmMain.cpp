@@ -314,6 +314,17 @@ void frmMain::createMenus()
     mnuViewNormal = action(mnuView, "mnuViewNormal", tr("&Normal Display"), &frmMain::mnuViewNormal_Click);
     mnuViewPrintable =
         action(mnuView, "mnuViewPrintable", tr("&Printable Display"), &frmMain::mnuViewPrintable_Click);
+    mnuView->addSeparator();
+    mnuViewOnlyWithText = action(mnuView, "mnuViewOnlyWithText", tr("&Only Fonts That Have the Text"),
+                                 &frmMain::mnuViewOnlyWithText_Click);
+    mnuViewOnlyWithText->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    mnuViewOnlyWithText->setCheckable(true);
+    // There is a text to look for only while the labels show one; the check follows the model.
+    const FontPages &pages = FontPages::instance();
+    mnuViewOnlyWithText->setEnabled(pages.showsSampleText());
+    mnuViewOnlyWithText->setChecked(pages.onlyFamiliesWithText());
+    connect(&pages, &FontPages::sampleTextShownChanged, mnuViewOnlyWithText, &QAction::setEnabled);
+    connect(&pages, &FontPages::onlyFamiliesWithTextChanged, mnuViewOnlyWithText, &QAction::setChecked);
 
     mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -510,6 +521,10 @@ void frmMain::mnuEditReset_Click() { emit resetLabelsRequested(); }
 void frmMain::mnuEditFind_Click() { findBar->open(); }
 void frmMain::mnuViewNormal_Click() { emit normalDisplayRequested(); }
 void frmMain::mnuViewPrintable_Click() { emit printableDisplayRequested(); }
+void frmMain::mnuViewOnlyWithText_Click()
+{
+    emit onlyFontsWithTextRequested(mnuViewOnlyWithText->isChecked());
+}
 void frmMain::mnuHelpContents_Click() { emit helpContentsRequested(); }
 void frmMain::mnuHelpVersion_Click() { emit softwareVersionRequested(); }
 void frmMain::mnuAboutUs_Click() { emit aboutUsRequested(); }

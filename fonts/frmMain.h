@@ -88,6 +88,8 @@ signals:
     void resetLabelsRequested();
     void normalDisplayRequested();
     void printableDisplayRequested();
+    // View > Only Fonts That Have the Text, checked (`only`) or unchecked.
+    void onlyFontsWithTextRequested(bool only);
     void helpContentsRequested();
     void softwareVersionRequested();
     void aboutUsRequested();
@@ -121,6 +123,7 @@ private:
     QMenu *mnuView = nullptr;
     QAction *mnuViewNormal = nullptr;
     QAction *mnuViewPrintable = nullptr;
+    QAction *mnuViewOnlyWithText = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelpContents = nullptr;
     QAction *mnuHelpVersion = nullptr;
@@ -143,6 +146,7 @@ private:
     void mnuEditFind_Click();
     void mnuViewNormal_Click();
     void mnuViewPrintable_Click();
+    void mnuViewOnlyWithText_Click();
     void mnuHelpContents_Click();
     void mnuHelpVersion_Click();
     void mnuAboutUs_Click();

@@ -154,17 +154,28 @@ void MoveCurrentLabel(int step)
 
 void ResetLabels()
 {
-    frmFonts *fonts = frmFonts::load();
     FontPages &pages = FontPages::instance();
     pages.setLabelVisible(0, false);
     pages.setLabelAutoSize(0, true);
     pages.clearSampleText();
+    RebuildPages();
+}
+
+void RebuildPages()
+{
+    frmFonts *fonts = frmFonts::load();
     SetupPrintScroll();
     fonts->Hide();
     UnloadFontLabels();
     LayoutFontLabels();
     ShowPage(1);
     fonts->Show();
+}
+
+void OnlyFontsWithText(bool only)
+{
+    FontPages::instance().setOnlyFamiliesWithText(only);
+    RebuildPages();
 }
 
 void NormalDisplay()

@@ -9,6 +9,14 @@
 void ResetLabels();
 void NormalDisplay();
 void PrintableDisplay();
+// View > Only Fonts That Have the Text: lays the labels out anew, in the display in use and with the
+// sample text kept, for only the families whose face has every character of it (`only`), or for
+// every family again.
+void OnlyFontsWithText(bool only);
+
+// Lays the labels out anew for the families to show, their captions kept, in the display in use
+// (scrolled back to its top), and shows page 1: the steps Reset Labels ends with.
+void RebuildPages();
 
 // Destroys every label but lblFont(0) and every page button but cmdPage(0).
 void UnloadFontLabels();

@@ -24,13 +24,15 @@ QPointer<QTimer> g_ahead; // prepares the pages the next key may turn to, once t
 // preparing thread makes between two keys of quick typing.
 constexpr int kMatchPagesAhead = 5;
 
-// Only the laid-out labels can be shown; the catalogue's names are searched, not the captions.
+// Only the laid-out labels can be shown: the names of their families are searched (not the
+// captions), those of the families left out when the labels show only the fonts that have the
+// sample text among them.
 bool prepareFinder()
 {
     const FontPages &pages = FontPages::instance();
     if (!frmFonts::instance() || viewState.FontTotal <= 0 || pages.pageCount() == 0)
         return false;
-    g_finder.setNames(pages.families());
+    g_finder.setNames(pages.shownFamilies());
     return true;
 }
 

@@ -3,8 +3,9 @@
 
 #include "shell/FindBar.h"
 
-// Finding a font by name from the find bar: the search runs over the font list as listed (also
-// while the labels show a sample text); a match turns to its page and becomes the current label.
+// Finding a font by name from the find bar: the search runs over the families of the labels as
+// listed (also while the labels show a sample text); a match turns to its page and becomes the
+// current label.
 
 // Makes the bar's requests reach the functions below. Called once per frame, at start.
 void ConnectFindBar(FindBar *bar);

@@ -25,6 +25,26 @@ namespace {
 // them ready, and memory holds a few pages' images rather than every label's.
 constexpr int kPagesAhead = 2;
 constexpr int kPagesBehind = 1;
+
+// The count caption: the pages and the installed fonts, and how many of them are shown when only
+// those that have the sample text are.
+QString countCaption()
+{
+    const ViewState &vs = viewState;
+    const int pageCount = vs.LastPage + 1;
+    const int installed = FontEngine::instance().screenFontCount();
+    if (!FontPages::instance().isNarrowed())
+        return QCoreApplication::translate("modFonts", "There are %n pages containing %1 installed fonts.",
+                                           nullptr, pageCount)
+            .arg(installed);
+    if (vs.FontTotal == 0)
+        return QCoreApplication::translate("modFonts", "No installed font has every character of the text.");
+    return QCoreApplication::translate("modFonts", "There are %n pages containing %1 of %2 installed fonts.",
+                                       nullptr, pageCount)
+        .arg(vs.FontTotal)
+        .arg(installed);
+}
+
 } // namespace
 
 void PrepareFirstLabel()
@@ -60,11 +80,7 @@ void CreatePageButtons()
     main->cmdPage(0)->show();
     main->showPageButton(0);
 
-    const int pageCount = vs.LastPage + 1;
-    main->showCountCaption(QCoreApplication::translate("modFonts",
-                                                       "There are %n pages containing %1 installed fonts.",
-                                                       nullptr, pageCount)
-                               .arg(FontEngine::instance().screenFontCount()));
+    main->showCountCaption(countCaption());
 }
 
 void ShowPage(int pageNumber)

@@ -138,6 +138,13 @@ void TestTranslations::texts_data()
                                     << "&Normale Ansicht";
     QTest::addRow("Printable Display") << child<QAction>(m, "mnuViewPrintable")->text() << "&Printable Display"
                                        << "&Druckansicht";
+    QTest::addRow("Only Fonts That Have the Text")
+        << child<QAction>(m, "mnuViewOnlyWithText")->text() << "&Only Fonts That Have the Text"
+        << "Nur Schriften mit dem &Text";
+    QTest::addRow("Only Fonts That Have the Text shortcut")
+        << child<QAction>(m, "mnuViewOnlyWithText")->shortcut().toString(QKeySequence::PortableText)
+        << "Ctrl+Shift+T"
+        << "Ctrl+Shift+T";
     QTest::addRow("Help menu") << child<QMenu>(m, "mnuHelp")->title() << "&Help"
                                << "&Hilfe";
     QTest::addRow("Contents") << child<QAction>(m, "mnuHelpContents")->text() << "&Contents"
@@ -233,6 +240,18 @@ void TestTranslations::pageCountCaption()
     QCOMPARE(QCoreApplication::translate("modFonts", source, nullptr, 3).arg(400),
              german() ? QString("Es gibt 3 Seiten mit 400 installierten Schriften.")
                       : QString("There are 3 pages containing 400 installed fonts."));
+
+    // Only the fonts that have the sample text shown.
+    const char *some = "There are %n pages containing %1 of %2 installed fonts.";
+    QCOMPARE(QCoreApplication::translate("modFonts", some, nullptr, 1).arg(37).arg(4144),
+             german() ? QString("Es gibt 1 Seite mit 37 von 4144 installierten Schriften.")
+                      : QString("There are 1 pages containing 37 of 4144 installed fonts."));
+    QCOMPARE(QCoreApplication::translate("modFonts", some, nullptr, 2).arg(370).arg(4144),
+             german() ? QString("Es gibt 2 Seiten mit 370 von 4144 installierten Schriften.")
+                      : QString("There are 2 pages containing 370 of 4144 installed fonts."));
+    QCOMPARE(QCoreApplication::translate("modFonts", "No installed font has every character of the text."),
+             german() ? QString("Keine installierte Schrift hat alle Zeichen des Textes.")
+                      : QString("No installed font has every character of the text."));
 }
 
 void TestTranslations::helpTopics()

@@ -195,6 +195,10 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
         <source>&amp;Find Font…</source>
         <translation>Schrift &amp;suchen…</translation>
     </message>
+    <message>
+        <source>&amp;Only Fonts That Have the Text</source>
+        <translation>Nur Schriften mit dem &amp;Text</translation>
+    </message>
 </context>
 <context>
     <name>frmSample</name>
@@ -325,6 +329,17 @@ Fehlerbeschreibung: %4<byte value="xd"/>
         <translation>
             <numerusform>Es gibt %n Seite mit %1 installierten Schriften.</numerusform>
             <numerusform>Es gibt %n Seiten mit %1 installierten Schriften.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No installed font has every character of the text.</source>
+        <translation>Keine installierte Schrift hat alle Zeichen des Textes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>There are %n pages containing %1 of %2 installed fonts.</source>
+        <translation>
+            <numerusform>Es gibt %n Seite mit %1 von %2 installierten Schriften.</numerusform>
+            <numerusform>Es gibt %n Seiten mit %1 von %2 installierten Schriften.</numerusform>
         </translation>
     </message>
 </context>

@@ -93,6 +93,9 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--huge-advance", options.hugeAdvance);
     addEach(args, "--zero-advance", options.zeroAdvance);
     addEach(args, "--inverted", options.inverted);
+    // As one argument: the value is no option even where it starts with "-".
+    for (const QString &spec : options.cover)
+        args << QStringLiteral("--cover=") + spec;
     if (options.fallback)
         args << QStringLiteral("--fallback");
     if (!options.base.isEmpty())
@@ -147,6 +150,26 @@ QStringList FontSet::families(const QString &folder)
     std::sort(families.begin(), families.end(),
               [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return families;
+}
+
+QStringList FontSet::familiesWithText(const QString &folder, const QString &text)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(QStringLiteral(TYPORAMA_PYTHON),
+                 {QStringLiteral(TYPORAMA_FIXTURES_DIR "/families_with_text.py"), fontsPath(folder),
+                  QString::fromLatin1(text.toUtf8().toHex())});
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0)
+        return {QStringLiteral("families_with_text.py failed")};
+    const QStringList found =
+        QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList ordered;
+    for (const QString &family : families(folder)) {
+        if (found.contains(family))
+            ordered << family;
+    }
+    return ordered;
 }
 
 void FontSet::use(const QString &folder)

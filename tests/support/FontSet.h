@@ -19,6 +19,8 @@ struct FontSetOptions {
     QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
+    // "Family=U+0020-007E,U+00E9": a family whose face maps only these characters of the base font
+    QStringList cover {};
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
@@ -60,6 +62,11 @@ public:
     // The families fontconfig lists for the set in `folder`, each once, in the order of the
     // program's sorted font list (as the font window shows them). Empty if fc-list fails.
     static QStringList families(const QString &folder);
+    // Of those, the families whose fonts map every character of `text`, read from the fonts' own
+    // character maps (fontTools, not fontconfig): for each character with the marks after it,
+    // every character of it as written, composed or decomposed; blanks and control characters
+    // aside; a symbol map's U+F0xx also as U+00xx.
+    static QStringList familiesWithText(const QString &folder, const QString &text);
 
     static QString configPath(const QString &folder);
     static QString fontsPath(const QString &folder);
