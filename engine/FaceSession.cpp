@@ -483,6 +483,83 @@ FaceSession::~FaceSession()
         FT_Done_Library(m_library);
 }
 
+namespace {
+
+// How FreeType is to read the face's open file: a small or gzip-compressed file whole from memory
+// (unpacked), a larger one in blocks through the stream. False when nothing can be read.
+bool openArgs(FaceSession::Face &face, const struct stat &st, FT_Memory memory, FT_Open_Args *args)
+{
+    FaceFile &file = *face.file;
+    unsigned char magic[2] {};
+    const unsigned long fileSize = static_cast<unsigned long>(st.st_size);
+    const bool gzip = fileSize <= kWholeGzipBytes && file.readDirect(0, magic, 2) == 2 && isGzip(magic, 2);
+    if (fileSize <= kWholeFileBytes || gzip) {
+        file.memory = memory;
+        file.whole = static_cast<unsigned char *>(file.memory->alloc(file.memory, long(st.st_size)));
+        if (!file.whole)
+            return false;
+        // A file cut short meanwhile is taken as far as it goes: FreeType finds it damaged.
+        unsigned long size = file.readDirect(0, file.whole, fileSize);
+        ::close(file.fd);
+        file.fd = -1;
+        if (size == 0)
+            return false;
+        unsigned long unpackedSize = 0;
+        if (gzip) {
+            if (unsigned char *unpacked = gunzip(file.memory, file.whole, size, &unpackedSize)) {
+                file.memory->free(file.memory, file.whole);
+                file.whole = unpacked;
+                size = unpackedSize;
+            }
+        }
+        args->flags = FT_OPEN_MEMORY;
+        args->memory_base = file.whole;
+        args->memory_size = FT_Long(size);
+    } else {
+        face.stream.size = static_cast<unsigned long>(st.st_size);
+        face.stream.descriptor.pointer = face.file.get();
+        face.stream.read = readAt;
+        face.stream.close = closeStream;
+        args->flags = FT_OPEN_STREAM;
+        args->stream = &face.stream;
+    }
+    return true;
+}
+
+// The line's ascent and descent (and the capitals' height) as the font's own tables give them.
+void readDesignMetrics(FaceSession::Face &face)
+{
+    FT_Face ft = face.ft;
+    if (!FT_IS_SFNT(ft) || face.unitsPerEm <= 0)
+        return;
+    {
+        if (const auto *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+            hhea && (hhea->Ascender != 0 || hhea->Descender != 0)) {
+            face.haveDesignMetrics = true;
+            face.designAscent = hhea->Ascender;
+            face.designDescent = -hhea->Descender;
+        }
+        if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+            if (os2->version >= 2 && os2->sCapHeight > 0)
+                face.designCapHeight = os2->sCapHeight;
+            constexpr FT_UShort useTypoMetrics = 1 << 7;
+            if (os2->fsSelection & useTypoMetrics) {
+                if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
+                    face.haveDesignMetrics = true;
+                    face.designAscent = os2->sTypoAscender;
+                    face.designDescent = -os2->sTypoDescender;
+                }
+            } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+                face.haveDesignMetrics = true;
+                face.designAscent = os2->usWinAscent;
+                face.designDescent = os2->usWinDescent;
+            }
+        }
+    }
+}
+
+} // namespace
+
 std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
 {
     auto face = std::make_unique<Face>();
@@ -495,40 +572,8 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
     if (face->file->fd < 0 || ::fstat(face->file->fd, &st) != 0 || st.st_size <= 0)
         return face;
     FT_Open_Args args {};
-    FaceFile &file = *face->file;
-    unsigned char magic[2] {};
-    const unsigned long fileSize = static_cast<unsigned long>(st.st_size);
-    const bool gzip = fileSize <= kWholeGzipBytes && file.readDirect(0, magic, 2) == 2 && isGzip(magic, 2);
-    if (fileSize <= kWholeFileBytes || gzip) {
-        file.memory = &m_memory->rec;
-        file.whole = static_cast<unsigned char *>(file.memory->alloc(file.memory, long(st.st_size)));
-        if (!file.whole)
-            return face;
-        // A file cut short meanwhile is taken as far as it goes: FreeType finds it damaged.
-        unsigned long size = file.readDirect(0, file.whole, fileSize);
-        ::close(file.fd);
-        file.fd = -1;
-        if (size == 0)
-            return face;
-        unsigned long unpackedSize = 0;
-        if (gzip) {
-            if (unsigned char *unpacked = gunzip(file.memory, file.whole, size, &unpackedSize)) {
-                file.memory->free(file.memory, file.whole);
-                file.whole = unpacked;
-                size = unpackedSize;
-            }
-        }
-        args.flags = FT_OPEN_MEMORY;
-        args.memory_base = file.whole;
-        args.memory_size = FT_Long(size);
-    } else {
-        face->stream.size = static_cast<unsigned long>(st.st_size);
-        face->stream.descriptor.pointer = face->file.get();
-        face->stream.read = readAt;
-        face->stream.close = closeStream;
-        args.flags = FT_OPEN_STREAM;
-        args.stream = &face->stream;
-    }
+    if (!openArgs(*face, st, &m_memory->rec, &args))
+        return face;
     if (FT_Open_Face(m_library, &args, ref.index, &face->ft) != 0) {
         face->ft = nullptr; // FreeType has closed the stream
         return face;
@@ -545,30 +590,7 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
     face->color = FT_HAS_COLOR(ft);
     face->embeddedBitmaps = hasTable(ft, TTAG_EBLC) || hasTable(ft, TTAG_CBLC) || hasTable(ft, TTAG_sbix);
     face->unitsPerEm = ft->units_per_EM;
-    if (FT_IS_SFNT(ft) && face->unitsPerEm > 0) {
-        if (const auto *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
-            hhea && (hhea->Ascender != 0 || hhea->Descender != 0)) {
-            face->haveDesignMetrics = true;
-            face->designAscent = hhea->Ascender;
-            face->designDescent = -hhea->Descender;
-        }
-        if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
-            if (os2->version >= 2 && os2->sCapHeight > 0)
-                face->designCapHeight = os2->sCapHeight;
-            constexpr FT_UShort useTypoMetrics = 1 << 7;
-            if (os2->fsSelection & useTypoMetrics) {
-                if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
-                    face->haveDesignMetrics = true;
-                    face->designAscent = os2->sTypoAscender;
-                    face->designDescent = -os2->sTypoDescender;
-                }
-            } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
-                face->haveDesignMetrics = true;
-                face->designAscent = os2->usWinAscent;
-                face->designDescent = os2->usWinDescent;
-            }
-        }
-    }
+    readDesignMetrics(*face);
     face->usable = true;
     return face;
 }
