@@ -17,6 +17,8 @@
 #include <optional>
 #include <thread>
 
+#include <malloc.h>
+
 #include "engine/FaceSession.h"
 #include "engine/FontCatalogue.h"
 #include "engine/MappedFontGuard.h"
@@ -248,8 +250,14 @@ struct FontEngine::Private {
                                                           qRgb(0, 0, 0), job.bounds, job.missing)));
             lock.lock();
             busy = false;
-            if (queue.empty())
+            if (queue.empty()) {
+                // What the images made ahead left free goes back to the system while nothing is
+                // asked: otherwise each thread's allocator keeps it, and memory grows with the work.
+                lock.unlock();
+                malloc_trim(0);
+                lock.lock();
                 idle.notify_all();
+            }
         }
     }
 
@@ -416,6 +424,9 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
     work(main);
     for (std::thread &t : pool)
         t.join();
+    // The workers' allocators give back what measuring left free (see prepareLoop).
+    if (threads > 1)
+        malloc_trim(0);
 }
 
 void FontEngine::prepareInk(std::span<const InkJob> jobs)
