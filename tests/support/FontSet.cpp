@@ -93,6 +93,7 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--huge-advance", options.hugeAdvance);
     addEach(args, "--zero-advance", options.zeroAdvance);
     addEach(args, "--inverted", options.inverted);
+    addEach(args, "--bitmap", options.bitmap);
     if (options.fallback)
         args << QStringLiteral("--fallback");
     if (!options.base.isEmpty())

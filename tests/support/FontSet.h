@@ -19,6 +19,7 @@ struct FontSetOptions {
     QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
+    QStringList bitmap {}; // gzip-compressed PCF bitmap families (pNNNNN.pcf.gz)
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
