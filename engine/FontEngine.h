@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "engine/FontCatalogue.h"
 
 class QPainter;
 
@@ -34,6 +37,10 @@ public:
     // The family of the face that stands in for missing characters and unusable faces: what
     // fontconfig gives for "sans-serif". Empty without fonts.
     QString fallbackFamily();
+    // The face that draws `family` as bold and italic as asked: the family's face of the nearest
+    // slant, then weight (the labels' own face when neither is asked), with the style name Qt
+    // lists it under. nullopt for a name that is not installed. Asks fontconfig nothing.
+    std::optional<StyledFace> styledFace(const QString &family, bool bold, bool italic);
 
     struct Metrics {
         double advance = 0; // width of the text on one line, pixels
