@@ -94,6 +94,7 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--zero-advance", options.zeroAdvance);
     addEach(args, "--inverted", options.inverted);
     addEach(args, "--bitmap", options.bitmap);
+    addEach(args, "--collection", options.collection);
     if (options.fallback)
         args << QStringLiteral("--fallback");
     if (!options.base.isEmpty())

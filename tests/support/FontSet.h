@@ -20,6 +20,7 @@ struct FontSetOptions {
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
     QStringList bitmap {}; // gzip-compressed PCF bitmap families (pNNNNN.pcf.gz)
+    QStringList collection {}; // families of one font collection, a face each (t00000.ttc)
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
