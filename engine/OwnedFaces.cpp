@@ -79,12 +79,8 @@ struct OwnedFaces::Private {
             return *it;
         Copy c;
         c.bytes = readWhole(file);
-        if (!c.bytes.isEmpty()) {
-            // Qt fills its database with the installed fonts first: a face registered before (after
-            // a copy was given up) would lose to the installed file of the same family and style.
-            QFontDatabase::styles(QString());
+        if (!c.bytes.isEmpty())
             c.id = QFontDatabase::addApplicationFontFromData(c.bytes);
-        }
         if (c.id >= 0)
             c.families = QFontDatabase::applicationFontFamilies(c.id);
         else
