@@ -120,8 +120,13 @@ OwnedFaces::Hold OwnedFaces::hold(const QString &family, bool bold, bool italic)
 
 OwnedFaces::Hold OwnedFaces::holdFace(const QString &family, bool bold, bool italic)
 {
-    const std::optional<StyledFace> face = FontEngine::instance().styledFace(family, bold, italic);
-    if (!face)
+    std::optional<StyledFace> face = FontEngine::instance().styledFace(family, bold, italic);
+    // Qt gives a variable font from memory its default instance only: a named instance (fontconfig
+    // counts them in the upper bits of the index) would be drawn from the installed file. The
+    // family's regular face stands in, Qt faking the weight and slant asked.
+    if (face && face->ref.index >= 0x10000)
+        face = FontEngine::instance().styledFace(family, false, false);
+    if (!face || face->ref.index >= 0x10000)
         return {};
     Private::Copy &copy = d->copyOf(face->ref.file);
     // The file may hold another font by now than fontconfig listed: then Qt would go on drawing the
