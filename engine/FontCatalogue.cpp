@@ -31,6 +31,7 @@ int formatRank(const QString &format)
 struct Candidate {
     const FontRecord *record;
     QString style; // the style that goes with the name this candidate is listed under
+    QString qtStyle; // the style Qt lists it under: a translated name is an alias of the first
 };
 
 auto choiceKey(const Candidate &c)
@@ -38,6 +39,22 @@ auto choiceKey(const Candidate &c)
     const FontRecord &r = *c.record;
     return std::make_tuple(r.slant == 0 ? 0 : 1, std::abs(r.weight - 80), std::abs(r.width - 100), styleRank(c.style),
                            formatRank(r.format), r.file, r.index);
+}
+
+std::vector<FontCatalogue::Styled> styledOf(const std::vector<Candidate> &candidates)
+{
+    std::vector<FontCatalogue::Styled> out;
+    out.reserve(candidates.size());
+    for (const Candidate &c : candidates) {
+        const FontRecord &r = *c.record;
+        out.push_back({{{r.file, r.index}, c.qtStyle, r.families[0]},
+                       r.weight,
+                       r.slant,
+                       r.width,
+                       styleRank(c.style),
+                       formatRank(r.format)});
+    }
+    return out;
 }
 
 FaceRef best(const std::vector<Candidate> &candidates)
@@ -82,15 +99,15 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
             continue;
         const QString style0 = r.styles.value(0);
         const QString lang0 = r.familyLangs.value(0);
-        listed.add(r.families[0], {&r, style0});
+        listed.add(r.families[0], {&r, style0, style0});
         // Further names in the same language with their own style name are families of their own
         // (the "Light" of a typographic family); names in other languages are translations.
         for (qsizetype k = 1; k < r.families.size(); ++k) {
             const QString style = r.styles.value(k, style0);
             if (r.familyLangs.value(k, lang0) == lang0 && style != style0)
-                listed.add(r.families[k], {&r, style});
+                listed.add(r.families[k], {&r, style, style});
             else
-                aliases.add(r.families[k], {&r, style});
+                aliases.add(r.families[k], {&r, style, style0});
         }
     }
 
@@ -105,6 +122,7 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
         if (foundries.size() < 2) {
             cat.m_names << name;
             cat.m_faces.insert(name, best(all));
+            cat.m_styles.insert(name, styledOf(all));
             continue;
         }
         for (const QString &foundry : std::as_const(foundries)) {
@@ -115,18 +133,22 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
             const QString decorated = foundry.isEmpty() ? name : name + QStringLiteral(" [") + foundry + QLatin1Char(']');
             cat.m_names << decorated;
             cat.m_faces.insert(decorated, best(some));
+            cat.m_styles.insert(decorated, styledOf(some));
         }
         // The plain name still draws, with the best face of any foundry.
         cat.m_aliases.insert(name, best(all));
+        cat.m_styles.insert(name, styledOf(all));
     }
     for (const QString &name : std::as_const(aliases.order)) {
-        if (!cat.m_faces.contains(name))
+        if (!cat.m_faces.contains(name)) {
             cat.m_aliases.insert(name, best(aliases.candidates[name]));
+            cat.m_styles.insert(name, styledOf(aliases.candidates[name]));
+        }
     }
     for (auto it = cat.m_aliases.cbegin(); it != cat.m_aliases.cend(); ++it)
-        cat.m_folded.insert(it.key().toCaseFolded(), it.value());
+        cat.m_folded.insert(it.key().toCaseFolded(), it.key());
     for (auto it = cat.m_faces.cbegin(); it != cat.m_faces.cend(); ++it)
-        cat.m_folded.insert(it.key().toCaseFolded(), it.value());
+        cat.m_folded.insert(it.key().toCaseFolded(), it.key());
     return cat;
 }
 
@@ -137,10 +159,37 @@ std::optional<FaceRef> FontCatalogue::face(const QString &family) const
         if (it != map->cend())
             return *it;
     }
-    const auto it = m_folded.constFind(family.toCaseFolded());
-    if (it != m_folded.cend())
-        return *it;
-    return std::nullopt;
+    const auto folded = m_folded.constFind(family.toCaseFolded());
+    if (folded == m_folded.cend())
+        return std::nullopt;
+    const auto it = m_faces.constFind(*folded);
+    return it != m_faces.cend() ? *it : m_aliases.value(*folded);
+}
+
+const std::vector<FontCatalogue::Styled> *FontCatalogue::styles(const QString &family) const
+{
+    auto it = m_styles.constFind(family);
+    if (it == m_styles.cend()) {
+        const auto folded = m_folded.constFind(family.toCaseFolded());
+        if (folded != m_folded.cend())
+            it = m_styles.constFind(*folded);
+    }
+    return it == m_styles.cend() ? nullptr : &*it;
+}
+
+std::optional<StyledFace> FontCatalogue::styledFace(const QString &family, int weight, int slant) const
+{
+    const std::vector<Styled> *all = styles(family);
+    if (!all || all->empty())
+        return std::nullopt;
+    auto key = [weight, slant](const Styled &s) {
+        return std::make_tuple((s.slant == 0) == (slant == 0) ? 0 : 1, std::abs(s.weight - weight),
+                               std::abs(s.width - 100), s.styleRank, s.formatRank, s.face.ref.file,
+                               s.face.ref.index);
+    };
+    return std::min_element(all->begin(), all->end(),
+                            [&](const Styled &a, const Styled &b) { return key(a) < key(b); })
+        ->face;
 }
 
 std::vector<FontRecord> FontCatalogue::listRecords()
@@ -159,7 +208,9 @@ std::vector<FontRecord> FontCatalogue::listRecords()
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern *p = set->fonts[i];
             FcChar8 *file = nullptr;
-            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+            // Faces that Qt was given from memory (the program's own copies, see OwnedFaces) are
+            // named ":qmemoryfonts/N" there: no installed font.
+            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || file[0] != '/')
                 continue;
             FontRecord r;
             r.file = QByteArray(reinterpret_cast<const char *>(file));

@@ -37,6 +37,13 @@ struct FaceRef {
     bool operator==(const FaceRef &other) const { return file == other.file && index == other.index; }
 };
 
+// One face of a family, with the style name Qt lists it under for that family.
+struct StyledFace {
+    FaceRef ref;
+    QString style;
+    QString firstFamily; // the face's first family name: Qt's name for the face itself
+};
+
 // The installed families as Qt names them, each resolved once to the one face that draws it.
 class FontCatalogue {
 public:
@@ -54,10 +61,27 @@ public:
     // The face for a listed name, else for another name of a face (a translated name), else for a
     // name equal but for letter case.
     std::optional<FaceRef> face(const QString &family) const;
+    // The face of a name (found as face() finds it) nearest to a fontconfig weight and slant (80
+    // regular, 200 bold; 0 upright, 100 italic): the nearest slant, then weight, then the rules of
+    // face(), which gives the face for regular and upright. nullopt for an unknown name.
+    std::optional<StyledFace> styledFace(const QString &family, int weight, int slant) const;
+
+    // A face of a name with what the choice among them weighs.
+    struct Styled {
+        StyledFace face;
+        int weight = 80;
+        int slant = 0;
+        int width = 100;
+        int styleRank = 0;
+        int formatRank = 0;
+    };
 
 private:
+    const std::vector<Styled> *styles(const QString &family) const;
+
     QStringList m_names;
     QHash<QString, FaceRef> m_faces;   // listed names
     QHash<QString, FaceRef> m_aliases; // other names of faces
-    QHash<QString, FaceRef> m_folded;  // every name in lower case
+    QHash<QString, QString> m_folded; // every name in lower case, to the name
+    QHash<QString, std::vector<Styled>> m_styles; // every face of every name
 };

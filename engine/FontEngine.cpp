@@ -344,6 +344,12 @@ QString FontEngine::fallbackFamily()
     return d->fallbackFamily;
 }
 
+std::optional<StyledFace> FontEngine::styledFace(const QString &family, bool bold, bool italic)
+{
+    // Fontconfig's weights and slants: regular 80, bold 200; upright 0, italic 100.
+    return d->cat().styledFace(family, bold ? 200 : 80, italic ? 100 : 0);
+}
+
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize,
                                         MissingGlyphs missing)
 {

@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "engine/FontCatalogue.h"
 
 class QPainter;
 
@@ -34,6 +37,10 @@ public:
     // The family of the face that stands in for missing characters and unusable faces: what
     // fontconfig gives for "sans-serif". Empty without fonts.
     QString fallbackFamily();
+    // The face that draws `family` as bold and italic as asked: the family's face of the nearest
+    // slant, then weight (the labels' own face when neither is asked), with the style name Qt
+    // lists it under. nullopt for a name that is not installed. Asks fontconfig nothing.
+    std::optional<StyledFace> styledFace(const QString &family, bool bold, bool italic);
 
     // How a character that a family's face lacks is drawn: with the fallback face, or as a hollow
     // box about as tall as the face's capitals, so that the text shows the face alone.

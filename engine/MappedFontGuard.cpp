@@ -33,11 +33,11 @@ bool endsWith(const char *text, std::size_t length, const char *suffix)
     return true;
 }
 
-// Font files by their names, as fontconfig and Qt open them.
+// Font files by their names, as fontconfig and Qt open them; bitmap fonts come compressed too.
 bool isFontFileName(const char *path, std::size_t length)
 {
     for (const char *suffix : {".ttf", ".otf", ".ttc", ".otc", ".pfa", ".pfb", ".pcf", ".bdf", ".cff", ".t42",
-                               ".dfont", ".woff", ".woff2"}) {
+                               ".dfont", ".woff", ".woff2", ".pcf.gz", ".pcf.z", ".bdf.gz", ".bdf.z"}) {
         if (endsWith(path, length, suffix))
             return true;
     }

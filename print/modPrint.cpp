@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/OwnedFaces.h"
 #include "fonts/FontPages.h"
 #include "print/CupsJob.h"
 #include "shell/MessageBox.h"
@@ -121,7 +122,10 @@ CupsJob::Result printOnDefaultPrinter(const FontPages &fonts)
         if (!painter.begin(&writer))
             return CupsJob::Result::Failed;
         printPage(painter, fonts);
-        if (!painter.end())
+        const bool ended = painter.end();
+        // The faces are embedded by now: the copies they were drawn from can go.
+        OwnedFaces::instance().dropUnused();
+        if (!ended)
             return CupsJob::Result::Failed;
     }
     // A spool file cut short (a full disk) would reach the printer as half a page; the PDF writer
@@ -144,9 +148,19 @@ void printPage(QPainter &painter, const FontPages &fonts)
     const double wf = fonts.areaWidth();
     const double hf = fonts.areaHeight();
     painter.setPen(Qt::black);
+    // Each face printed from the program's own copy of its file, which a rewrite of the file
+    // cannot reach (see OwnedFaces); all are held before the first is drawn, as each new copy
+    // makes Qt load the fonts in use anew.
+    std::vector<OwnedFaces::Hold> faces;
+    for (const int i : fonts.visibleLabels()) {
+        const FontLabel &label = fonts.lblFont(i);
+        faces.push_back(OwnedFaces::instance().hold(label.FontName, label.FontBold, label.FontItalic));
+    }
+    std::size_t next = 0;
     for (const int i : fonts.visibleLabels()) {
         const FontLabel &label = fonts.lblFont(i);
         QFont font(label.FontName);
+        faces[next++].applyTo(font);
         font.setPointSizeF(label.FontSize);
         font.setBold(label.FontBold);
         font.setItalic(label.FontItalic);

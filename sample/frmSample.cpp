@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "fonts/FontPages.h"
 #include "sample/DesignFont.h"
@@ -35,6 +36,8 @@ constexpr float kCompareHeight = 2535;
 constexpr float kLoadPointSize = 24;
 // Least room between a face name and the control after it in its row.
 constexpr float kNameGap = 60;
+// The face an area samples, by name: its font names the face that draws it, which may stand in.
+const char *const kFaceName = "faceName";
 
 const char *const kSingleCaption = QT_TRANSLATE_NOOP("frmSample", "Compare with Another Font");
 const char *const kCompareCaption = QT_TRANSLATE_NOOP("frmSample", "Close Compare");
@@ -212,6 +215,8 @@ frmSample::~frmSample()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    // Once the window and its fonts are gone, the copies of the faces it drew are given up.
+    QTimer::singleShot(0, qApp, [] { OwnedFaces::instance().dropUnused(); });
 }
 
 void frmSample::createControls()
@@ -439,14 +444,31 @@ bool frmSample::eventFilter(QObject *watched, QEvent *event)
 
 QString frmSample::sampleFontName(int index) const
 {
-    return txtSample(index)->font().family();
+    const QVariant name = txtSample(index)->property(kFaceName);
+    return name.isValid() ? name.toString() : txtSample(index)->font().family();
 }
 
 void frmSample::setSampleFontName(int index, const QString &name)
 {
-    QFont f = txtSample(index)->font();
-    f.setFamily(name);
-    txtSample(index)->setFont(f);
+    txtSample(index)->setProperty(kFaceName, name);
+    setAreaFont(index, txtSample(index)->font());
+}
+
+// The area's face is drawn from the program's own copy of its file, which a rewrite of the file
+// cannot reach; a face that cannot be had is drawn with the fallback face.
+void frmSample::setAreaFont(int index, QFont font)
+{
+    if (txtSample(index)->property(kFaceName).isValid()) {
+        const QString name = sampleFontName(index);
+        font.setFamily(name);
+        font.setStyleName(QString());
+        OwnedFaces::Hold face = OwnedFaces::instance().hold(name, font.bold(), font.italic());
+        face.applyTo(font);
+        txtSample(index)->setFont(font);
+        m_faces.at(std::size_t(index)) = std::move(face);
+    } else {
+        txtSample(index)->setFont(font);
+    }
 }
 
 float frmSample::sampleFontSize(int index) const
@@ -470,7 +492,7 @@ void frmSample::setSampleBold(int index, bool bold)
 {
     QFont f = txtSample(index)->font();
     f.setBold(bold);
-    txtSample(index)->setFont(f);
+    setAreaFont(index, f);
 }
 
 bool frmSample::sampleItalic(int index) const
@@ -482,7 +504,7 @@ void frmSample::setSampleItalic(int index, bool italic)
 {
     QFont f = txtSample(index)->font();
     f.setItalic(italic);
-    txtSample(index)->setFont(f);
+    setAreaFont(index, f);
 }
 
 QString frmSample::sampleText(int index) const

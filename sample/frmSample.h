@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/OwnedFaces.h"
 #include "shell/Forms.h"
 
 class QAction;
@@ -108,6 +109,7 @@ private:
     void setTabOrder();
     void centreOnScreen();
     void setArea1Seen(bool seen);
+    void setAreaFont(int index, QFont font);
 
     std::array<QPlainTextEdit *, 2> m_txtSample {};
     std::array<GraphicalButton *, 2> m_cmdBold {};
@@ -115,6 +117,8 @@ private:
     std::array<QPushButton *, 2> m_cmdABC {};
     std::array<QPushButton *, 2> m_cmdClearAll {};
     std::array<QLabel *, 2> m_lblFontName {};
+    // The faces the text areas are drawn with, held as the program's own copies.
+    std::array<OwnedFaces::Hold, 2> m_faces {};
     std::vector<std::pair<QWidget *, Qt::FocusPolicy>> m_coveredFocus;
     bool m_centreOnFrame = true; // until the window manager's frame is known
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The font engine on a generated font set: family names as Qt gives them, metrics as Qt measures
-// them, the fallback face, damaged and odd fonts, threaded measuring, and the drawn labels beside
-// Qt's own drawing.
+// them, the fallback face, damaged and odd fonts, threaded measuring, the drawn labels beside
+// Qt's own drawing, and the faces Qt draws held as copies of their files.
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -17,6 +17,7 @@
 #include "FontSet.h"
 #include "engine/FontCatalogue.h"
 #include "engine/FontEngine.h"
+#include "engine/OwnedFaces.h"
 
 namespace {
 
@@ -86,6 +87,29 @@ FontRecord record(const char *file, QStringList families, QStringList styles, in
     return r;
 }
 
+// Whether this process maps the file: what Qt's own font engines do with the files they open.
+bool isMapped(const QByteArray &path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.endsWith(' ' + path))
+            return true;
+    }
+    return false;
+}
+
+// Draws a line with `font`, so that Qt loads its face.
+void drawWith(const QFont &font)
+{
+    QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.drawText(5, 45, QStringLiteral("Hamburgefonstiv 0123"));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<FontRecord>)
@@ -95,23 +119,28 @@ class TestFontEngine : public QObject {
 public:
     static void initMain()
     {
-        FontSet::install({.count = 12,
-                          .names = {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"),
-                                    QStringLiteral("Twice"), kLong, kGreek, kArabic, kCjk, QString()},
-                          .broken = {QStringLiteral("Broken Face")},
-                          .symbol = {QStringLiteral("Symbolic")},
-                          .noFamilyName = {QStringLiteral("nofamily")},
-                          .styled = {QStringLiteral("Styled Family")},
-                          .vanished = {QStringLiteral("Vanished Face")},
-                          // Real designs with their own hinting and metrics (packages of the test setup).
-                          .copies = {QStringLiteral("LiberationSerif-Regular.ttf"), QStringLiteral("LiberationMono-Regular.ttf"),
-                                     QStringLiteral("LiberationSans-Bold.ttf"), QStringLiteral("DejaVuSerif.ttf")},
-                          .color = {QStringLiteral("Colour Face")}});
+        FontSet::install(
+            {.count = 12,
+             .names = {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"),
+                       QStringLiteral("Twice"), kLong, kGreek, kArabic, kCjk, QString()},
+             .broken = {QStringLiteral("Broken Face")},
+             .symbol = {QStringLiteral("Symbolic")},
+             .noFamilyName = {QStringLiteral("nofamily")},
+             .styled = {QStringLiteral("Styled Family")},
+             .vanished = {QStringLiteral("Vanished Face")},
+             // Real designs with their own hinting and metrics (packages of the test setup).
+             .copies = {QStringLiteral("LiberationSerif-Regular.ttf"),
+                        QStringLiteral("LiberationMono-Regular.ttf"),
+                        QStringLiteral("LiberationSans-Bold.ttf"), QStringLiteral("DejaVuSerif.ttf")},
+             .color = {QStringLiteral("Colour Face")},
+             .collection = {QStringLiteral("Gathered One"), QStringLiteral("Gathered Two")}});
     }
 
 private slots:
     void catalogueRules_data();
     void catalogueRules();
+    void styledFaces_data();
+    void styledFaces();
     void familyNamesAsQtNamesThem();
     void metricsMatchQt_data();
     void metricsMatchQt();
@@ -124,6 +153,7 @@ private slots:
     void preparedInkDrawsTheSame();
     void drawnLikeQt();
     void screenFontCountFollowsTheSystem();
+    void heldFacesAreCopies();
 };
 
 void TestFontEngine::catalogueRules_data()
@@ -179,6 +209,78 @@ void TestFontEngine::catalogueRules()
     QVERIFY(cat.face(family));
     QCOMPARE(QString::fromUtf8(cat.face(family)->file), file);
     QVERIFY(!cat.face(QStringLiteral("Unknown")));
+}
+
+void TestFontEngine::styledFaces_data()
+{
+    QTest::addColumn<std::vector<FontRecord>>("records");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("slant");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("style"); // as Qt lists the face for that family
+
+    const std::vector<FontRecord> four {
+        record("bi", {"A"}, {"Bold Italic"}, 200, 100), record("b", {"A"}, {"Bold"}, 200),
+        record("i", {"A"}, {"Italic"}, 80, 100), record("r", {"A"}, {"Regular"})};
+    QTest::addRow("regular") << four << "A" << 80 << 0 << "r"
+                             << "Regular";
+    QTest::addRow("bold") << four << "A" << 200 << 0 << "b"
+                          << "Bold";
+    QTest::addRow("italic") << four << "A" << 80 << 100 << "i"
+                            << "Italic";
+    QTest::addRow("bold italic") << four << "A" << 200 << 100 << "bi"
+                                 << "Bold Italic";
+    QTest::addRow("no bold face: the nearest weight")
+        << std::vector<FontRecord> {record("l", {"A"}, {"Light"}, 50), record("r", {"A"}, {"Regular"}),
+                                    record("m", {"A"}, {"Medium"}, 100)}
+        << "A" << 200 << 0 << "m"
+        << "Medium";
+    QTest::addRow("an oblique face for italic")
+        << std::vector<FontRecord> {record("r", {"A"}, {"Regular"}), record("o", {"A"}, {"Oblique"}, 80, 110)}
+        << "A" << 80 << 100 << "o"
+        << "Oblique";
+    QTest::addRow("no slanted face: the upright one")
+        << std::vector<FontRecord> {record("b", {"A"}, {"Bold"}, 200), record("r", {"A"}, {"Regular"})} << "A"
+        << 80 << 100 << "r"
+        << "Regular";
+    QTest::addRow("a typographic subfamily: its own style name")
+        << std::vector<FontRecord> {record("light", {"B", "B Light"}, {"Light", "Regular"}, 50),
+                                    record("regular", {"B"}, {"Regular"})}
+        << "B Light" << 80 << 0 << "light"
+        << "Regular";
+    QTest::addRow("a translated name: the style of the first name") << std::vector<FontRecord> {record(
+        "c", {"C", "Ц"}, {"Regular", "Обычный"}, 80, 0, "TrueType", "", {"en", "ru"})}
+                                                                    << "Ц" << 80 << 0 << "c"
+                                                                    << "Regular";
+    QTest::addRow("one foundry of several")
+        << std::vector<FontRecord> {record("d1", {"D"}, {"Regular"}, 80, 0, "TrueType", "urw"),
+                                    record("d1b", {"D"}, {"Bold"}, 200, 0, "TrueType", "urw"),
+                                    record("d2b", {"D"}, {"Bold"}, 200, 0, "Type 1", "adobe")}
+        << "D [adobe]" << 200 << 0 << "d2b"
+        << "Bold";
+    QTest::addRow("a name in other letter case")
+        << std::vector<FontRecord> {record("e", {"Elm"}, {"Regular"}), record("eb", {"Elm"}, {"Bold"}, 200)}
+        << "ELM" << 200 << 0 << "eb"
+        << "Bold";
+}
+
+void TestFontEngine::styledFaces()
+{
+    QFETCH(std::vector<FontRecord>, records);
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(int, slant);
+    QFETCH(QString, file);
+    QFETCH(QString, style);
+    const FontCatalogue cat = FontCatalogue::fromRecords(records);
+    const std::optional<StyledFace> face = cat.styledFace(family, weight, slant);
+    QVERIFY(face);
+    QCOMPARE(QString::fromUtf8(face->ref.file), file);
+    QCOMPARE(face->style, style);
+    // The regular upright face is the one the labels use.
+    QCOMPARE(cat.styledFace(family, 80, 0)->ref, *cat.face(family));
+    QVERIFY(!cat.styledFace(QStringLiteral("Unknown"), weight, slant));
 }
 
 void TestFontEngine::familyNamesAsQtNamesThem()
@@ -499,6 +601,70 @@ void TestFontEngine::screenFontCountFollowsTheSystem()
     QCOMPARE(engine.screenFontCount(), before + 1 - 1);
     QVERIFY(!FontCatalogue::fromRecords(FontCatalogue::listRecords()).names().contains(QStringLiteral("Vanished Face")));
     QCOMPARE(engine.familyNames(), names); // the catalogue of this run stays
+}
+
+// Qt draws a held face from the copy, not from its file: the installed file of the same family and
+// style is never mapped. The faces of a collection share one copy; a face that cannot be read
+// gives the fallback face; copies go once no hold claims them.
+void TestFontEngine::heldFacesAreCopies()
+{
+    OwnedFaces &owned = OwnedFaces::instance();
+    owned.dropUnused();
+    QCOMPARE(owned.fileCount(), 0);
+    const QString styled = QStringLiteral("Styled Family");
+    struct Case {
+        QString family;
+        bool bold;
+        std::optional<StyledFace> face;
+    };
+    QList<Case> cases {{styled, false, {}},
+                       {styled, true, {}},
+                       {QStringLiteral("Gathered One"), false, {}},
+                       {QStringLiteral("Gathered Two"), false, {}}};
+    qint64 bytes = 0;
+    QSet<QByteArray> files;
+    for (Case &c : cases) {
+        c.face = FontEngine::instance().styledFace(c.family, c.bold, false);
+        QVERIFY(c.face);
+        if (!files.contains(c.face->ref.file))
+            bytes += QFileInfo(QFile::decodeName(c.face->ref.file)).size();
+        files << c.face->ref.file;
+    }
+    QCOMPARE(files.size(), 3);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<OwnedFaces::Hold> holds;
+        for (const Case &c : cases) {
+            holds.push_back(owned.hold(c.family, c.bold, false));
+            QVERIFY(holds.back().isOwn());
+            QFont font(c.family);
+            font.setPixelSize(40);
+            font.setBold(c.bold);
+            holds.back().applyTo(font);
+            drawWith(font);
+            QCOMPARE(QFontInfo(font).family(), c.family);
+            QCOMPARE(QFontInfo(font).styleName(), c.face->style);
+            QVERIFY2(!isMapped(c.face->ref.file), c.face->ref.file.constData());
+        }
+        QCOMPARE(owned.fileCount(), 3);
+        QCOMPARE(owned.byteCount(), bytes);
+
+        // An emptied file, and a name that is not installed: the fallback face, held too.
+        for (const QString &family : {QStringLiteral("Vanished Face"), QStringLiteral("Nowhere Sans")}) {
+            holds.push_back(owned.hold(family, false, false));
+            QVERIFY(!holds.back().isOwn());
+            QFont font(family);
+            holds.back().applyTo(font);
+            QCOMPARE(font.family(), kFallbackFamily);
+        }
+        QCOMPARE(owned.fileCount(), 4);
+        owned.dropUnused();
+        QCOMPARE(owned.fileCount(), 4);
+        holds.clear();
+        // Given up, and held again: Qt's database, filled again, still draws from the copies.
+        owned.dropUnused();
+        QCOMPARE(owned.fileCount(), 0);
+        QCOMPARE(owned.byteCount(), 0);
+    }
 }
 
 QTEST_MAIN(TestFontEngine)

@@ -96,6 +96,8 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     // As one argument: the value is no option even where it starts with "-".
     for (const QString &spec : options.cover)
         args << QStringLiteral("--cover=") + spec;
+    addEach(args, "--bitmap", options.bitmap);
+    addEach(args, "--collection", options.collection);
     if (options.fallback)
         args << QStringLiteral("--fallback");
     if (!options.base.isEmpty())

@@ -21,6 +21,8 @@ struct FontSetOptions {
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
     // "Family=U+0020-007E,U+00E9": a family whose face maps only these characters of the base font
     QStringList cover {};
+    QStringList bitmap {}; // gzip-compressed PCF bitmap families (pNNNNN.pcf.gz)
+    QStringList collection {}; // families of one font collection, a face each (t00000.ttc)
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
