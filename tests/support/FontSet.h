@@ -19,6 +19,10 @@ struct FontSetOptions {
     QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
+    // JSON list of fonts that say things about themselves (names in any language, OS/2 fields,
+    // collections, variable fonts, CFF, WOFF, bitmap fonts): see info_fonts in make_fontset.py.
+    // What fontTools counts in them is written to infoManifestPath().
+    QByteArray infoSpec {};
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
@@ -62,5 +66,6 @@ public:
     static QStringList families(const QString &folder);
 
     static QString configPath(const QString &folder);
+    static QString infoManifestPath(const QString &folder);
     static QString fontsPath(const QString &folder);
 };
