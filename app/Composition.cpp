@@ -8,6 +8,8 @@
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "help/modInfo.h"
+#include "info/frmInfo.h"
+#include "info/modFontInfo.h"
 #include "print/modPrint.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
@@ -52,6 +54,12 @@ void connectFonts(frmFonts *fonts)
     QObject::connect(fonts, &frmFonts::moveRequested, fonts, &MoveCurrentLabel);
 }
 
+void connectInfo(frmInfo *info)
+{
+    QObject::connect(info, &frmInfo::addressOpenRequested, info, &OpenFontAddress);
+    QObject::connect(info, &frmInfo::showFileRequested, info, &ShowFontFile);
+}
+
 void connectForm(Form *form)
 {
     if (auto *frame = dynamic_cast<frmMain *>(form))
@@ -60,6 +68,8 @@ void connectForm(Form *form)
         connectFonts(fonts);
     else if (auto *sample = dynamic_cast<frmSample *>(form))
         QObject::connect(sample, &frmSample::sampleAllRequested, sample, &cmdSampleAll_Click);
+    else if (auto *info = dynamic_cast<frmInfo *>(form))
+        connectInfo(info);
 }
 
 } // namespace

@@ -56,9 +56,13 @@ bool inkServes(const TextInk &ink, const QRect &bounds)
 QRect visibleBounds(const QPainter &painter, const QPoint &lineAt, const QRectF &clip)
 {
     const QPaintDevice *device = painter.device();
-    if (!device || painter.deviceTransform().type() > QTransform::TxTranslate)
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || toDevice.type() > QTransform::TxTranslate)
         return QRect();
-    const QPoint offset = painter.deviceTransform().map(QPointF(lineAt)).toPoint();
+    // A widget paints into its window's buffer, moved by its place in the window: the device's
+    // own corner is where the painter's origin before its own transformations lands.
+    const QPointF corner = toDevice.map(painter.worldTransform().inverted().map(QPointF(0, 0)));
+    const QPoint offset = (toDevice.map(QPointF(lineAt)) - corner).toPoint();
     // A widget measures itself in logical pixels; the painter may draw in the screen's own.
     const QSize area = (QSizeF(device->width(), device->height()) * device->devicePixelRatioF()).toSize();
     return FontEngine::inkBounds(area, offset, clip.toAlignedRect().translated(offset - lineAt));

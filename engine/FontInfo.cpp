@@ -86,35 +86,51 @@ QStringList languages(FcPattern *p)
     return out;
 }
 
-// The faces fontconfig lists for a name: those with it among their family names, or, for
-// "Name [Foundry]", those of that foundry named Name. The style goes with the name where the font
-// gives one per family name.
-void collect(FcPattern *p, const QString &family, const QString &base, const QString &foundry,
-             std::vector<FaceStyle> *exact, std::vector<FaceStyle> *ofFoundry)
+// The place of `name` among a face's family names, or -1. Compared as fontconfig keeps them, so
+// that the patterns of other families cost no conversion.
+int familyIndex(FcPattern *p, const QByteArray &name)
+{
+    FcChar8 *value = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (name == reinterpret_cast<const char *>(value))
+            return i;
+    }
+    return -1;
+}
+
+// What a list name stands for: a family name of the faces, or "Name [Foundry]" for the faces of
+// one foundry named Name.
+struct Wanted {
+    QByteArray family;
+    QByteArray base;
+    QString foundry;
+};
+
+// A face of the wanted family goes into `exact`, one of the foundry's into `ofFoundry`. The style
+// goes with the family name where the font gives one per family name.
+void collect(FcPattern *p, const Wanted &wanted, std::vector<FaceStyle> *exact,
+             std::vector<FaceStyle> *ofFoundry)
 {
     FcBool variable = FcFalse;
     if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable)
         return;
-    FcChar8 *file = nullptr;
-    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
-        return;
-    const QStringList families = stringValues(p, FC_FAMILY);
-    qsizetype k = families.indexOf(family);
+    int k = familyIndex(p, wanted.family);
     std::vector<FaceStyle> *into = exact;
-    if (k < 0 && !base.isEmpty()) {
+    if (k < 0 && !wanted.base.isEmpty()) {
         FcChar8 *value = nullptr;
         const QString own = FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch
             ? QString::fromUtf8(reinterpret_cast<const char *>(value))
             : QString();
-        k = own.compare(foundry, Qt::CaseInsensitive) == 0 ? families.indexOf(base) : -1;
+        k = own.compare(wanted.foundry, Qt::CaseInsensitive) == 0 ? familyIndex(p, wanted.base) : -1;
         into = ofFoundry;
     }
-    if (k < 0)
+    FcChar8 *file = nullptr;
+    if (k < 0 || FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
         return;
     FaceStyle s;
     s.ref = FaceRef {QByteArray(reinterpret_cast<const char *>(file)), intValue(p, FC_INDEX, 0)};
     const QStringList styles = stringValues(p, FC_STYLE);
-    s.style = styles.size() == families.size() ? styles.value(k) : styles.value(0);
+    s.style = styles.size() == stringValues(p, FC_FAMILY).size() ? styles.value(k) : styles.value(0);
     s.weight = intValue(p, FC_WEIGHT, 80);
     s.width = intValue(p, FC_WIDTH, 100);
     s.slant = intValue(p, FC_SLANT, 0);
@@ -131,13 +147,12 @@ std::vector<FaceStyle> familyStyles(const QString &family)
 {
     std::vector<FaceStyle> exact;
     std::vector<FaceStyle> ofFoundry;
-    QString base;
-    QString foundry;
+    Wanted wanted {family.toUtf8(), {}, {}};
     if (family.endsWith(QLatin1Char(']'))) {
         const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
         if (open > 0) {
-            base = family.left(open);
-            foundry = family.mid(open + 2, family.size() - open - 3);
+            wanted.base = family.left(open).toUtf8();
+            wanted.foundry = family.mid(open + 2, family.size() - open - 3);
         }
     }
     FcConfig *config = FcConfigReference(nullptr);
@@ -146,7 +161,7 @@ std::vector<FaceStyle> familyStyles(const QString &family)
     for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
         if (FcFontSet *set = FcConfigGetFonts(config, which)) {
             for (int i = 0; i < set->nfont; ++i)
-                collect(set->fonts[i], family, base, foundry, &exact, &ofFoundry);
+                collect(set->fonts[i], wanted, &exact, &ofFoundry);
         }
     }
     FcConfigDestroy(config);

@@ -230,7 +230,8 @@ Counts counts(const QString &folder, const QString &fileName, int faceIndex)
         if (entry[QLatin1String("file")].toString() != fileName)
             continue;
         const QJsonValue face = entry[QLatin1String("faces")].toArray().at(faceIndex);
-        return Counts {face[QLatin1String("glyphs")].toInt(-1), face[QLatin1String("characters")].toInt(-1)};
+        return Counts {face[QLatin1String("glyphs")].toInt(-1), face[QLatin1String("characters")].toInt(-1),
+                       face[QLatin1String("capHeight")].toDouble()};
     }
     return {};
 }

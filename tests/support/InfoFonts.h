@@ -60,6 +60,7 @@ QByteArray spec();
 struct Counts {
     int glyphs = -1;
     int characters = -1;
+    double capHeight = 0; // of "H", in ems (TrueType outlines only)
 };
 Counts counts(const QString &folder, const QString &fileName, int face = 0);
 // The file the fixture writes a family's first face to.
