@@ -2,16 +2,15 @@
 // The font information window under a real window manager (Xvfb + openbox): while the sample
 // window is shown it is in the stay-on-top band too, above the sample window when it is opened
 // and below a sample window opened after it; with the sample window closed it leaves the band.
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "FontSet.h"
-#include "InfoFonts.h"
 #include "TestSupport.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/frmMain.h"
 #include "info/frmInfo.h"
-#include "info/modFontInfo.h"
 #include "sample/frmSample.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
@@ -49,7 +48,6 @@ public:
     {
         FontSetOptions options;
         options.count = 10;
-        options.infoSpec = InfoFonts::spec();
         FontSet::install(options);
     }
 
@@ -84,8 +82,10 @@ void TestInfoTopmost::aboveTheSampleWindowWhileItIsShown()
     QVERIFY(QTest::qWaitForWindowExposed(sample));
     QTRY_VERIFY_WITH_TIMEOUT(above(sample), 5000);
 
-    // Opened while the sample window is shown: in the band, above it, with the keyboard.
-    ShowFontInformation(InfoFonts::kCollection, QString());
+    // Opened with Ctrl+I in the sample window: in the band, above it, with the keyboard.
+    sample->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sample));
+    QTest::keyClick(sample->txtSample(0), Qt::Key_I, Qt::ControlModifier);
     frmInfo *info = frmInfo::instance();
     QVERIFY(info);
     QVERIFY(QTest::qWaitForWindowExposed(info));
@@ -116,7 +116,7 @@ void TestInfoTopmost::aboveTheSampleWindowWhileItIsShown()
     QTRY_VERIFY_WITH_TIMEOUT(above(info), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(isAbove(sample, info), 5000);
     QVERIFY(info->isVisible());
-    QCOMPARE(info->windowTitle(), QStringLiteral("Font Information \u2013 \u2068Info Collection\u2069"));
+    QCOMPARE(info->family(), FontPages::instance().lblFont(0).FontName);
 }
 
 QTEST_MAIN(TestInfoTopmost)

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,10 +27,16 @@
 #include "InfoFonts.h"
 #include "TestSupport.h"
 #include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
+#include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
+#include "fonts/modFonts.h"
 #include "info/FontInfoText.h"
 #include "info/frmInfo.h"
 #include "info/modFontInfo.h"
+#include "sample/frmSample.h"
 #include "shell/PlainText.h"
+#include "shell/Twips.h"
 #include "shell/ViewState.h"
 
 using namespace InfoFonts;
@@ -172,6 +180,39 @@ QList<QWidget *> waterfallLines(frmInfo *f)
     return lines;
 }
 
+// The frame with the font labels, shown once; the label of `family` on view.
+int labelOnView(const QString &family)
+{
+    frmMain *frame = frmMain::load();
+    if (!frame->isVisible()) {
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame)
+            || !QTest::qWaitFor([frame] { return frame->firstLayoutDone(); }, 5000))
+            return -1;
+    }
+    const FontPages &pages = FontPages::instance();
+    const int index = int(pages.families().indexOf(family));
+    if (index >= 0 && pages.shownPage() != pages.pageOfLabel(index))
+        ShowPage(pages.pageOfLabel(index) + 1);
+    return index;
+}
+
+QPoint centreOf(int label)
+{
+    return frmFonts::instance()->labelRectPx(label).center();
+}
+
+// The menu a context-menu event on the font window opens (by the mouse over `label`, or by the
+// keyboard for the current label).
+QMenu *openLabelMenu(int label, QContextMenuEvent::Reason reason)
+{
+    frmFonts *fonts = frmFonts::instance();
+    const QPoint at = reason == QContextMenuEvent::Mouse ? centreOf(label) : QPoint(0, 0);
+    QContextMenuEvent event(reason, at, fonts->mapToGlobal(at));
+    QApplication::sendEvent(fonts, &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
 } // namespace
 
 class TestInfoWindow : public QObject {
@@ -232,6 +273,14 @@ private slots:
     void accessibleNames();
     void hostileFonts_data();
     void hostileFonts();
+
+    void labelMenu_data();
+    void labelMenu();
+    void labelMenuByKeyboard();
+    void editMenuForTheCurrentLabel_data();
+    void editMenuForTheCurrentLabel();
+    void ctrlIInTheSampleWindow_data();
+    void ctrlIInTheSampleWindow();
 
     void readableInADarkPalette();
     void sharpOnAScreenScaled2x();
@@ -734,6 +783,135 @@ void TestInfoWindow::hostileFonts()
     tip.setHtml(r->toolTip(1));
     QCOMPARE(withoutIsolates(tip.toPlainText()), value);
     QVERIFY(!f->grab().isNull());
+}
+
+void TestInfoWindow::labelMenu_data()
+{
+    ONLY_IN("plain");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("sampleOpen"); // the sample window is open, with a text of its own
+    QTest::newRow("Sample This Font") << "mnuLabelSample" << false;
+    QTest::newRow("Font Information") << "mnuLabelInfo" << false;
+    QTest::newRow("Font Information, the sample window's text") << "mnuLabelInfo" << true;
+}
+
+void TestInfoWindow::labelMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, sampleOpen);
+    if (frmSample *s = frmSample::instance())
+        unloadForm(s);
+    if (sampleOpen) {
+        const int other = labelOnView(kPlain);
+        QVERIFY(other >= 0);
+        frmFonts::instance()->clickLabel(other);
+        QVERIFY(frmSample::instance());
+        frmSample::instance()->setSampleText(0, QStringLiteral("\nSample words\nsecond line"));
+    }
+    const int label = labelOnView(kCollection);
+    QVERIFY(label >= 0);
+    QMenu *menu = openLabelMenu(label, QContextMenuEvent::Mouse);
+    QVERIFY(menu);
+    QStringList captions;
+    for (const QAction *a : menu->actions())
+        captions << a->text();
+    QCOMPARE(captions, QStringList({"&Sample This Font", QStringLiteral("Font &Information\u2026")}));
+    QCOMPARE(FontPages::instance().currentLabel(), label);
+    child<QAction>(menu, qPrintable(action))->trigger();
+    menu->close();
+    if (action == QLatin1String("mnuLabelSample")) {
+        // As a click on the label does.
+        QVERIFY(frmSample::instance());
+        QCOMPARE(frmSample::instance()->sampleFontName(0), kCollection);
+        QVERIFY(!frmInfo::instance());
+        return;
+    }
+    frmInfo *f = frmInfo::instance();
+    QVERIFY(f);
+    QCOMPARE(f->family(), kCollection);
+    QCOMPARE(f->sampleLine(), sampleOpen ? QStringLiteral("Sample words") : kDefaultLine);
+}
+
+void TestInfoWindow::labelMenuByKeyboard()
+{
+    ONLY_IN("plain");
+    const int label = labelOnView(kVariable);
+    QVERIFY(label >= 0);
+    FontPages::instance().setCurrentLabel(label);
+    QMenu *menu = openLabelMenu(-1, QContextMenuEvent::Keyboard);
+    QVERIFY(menu);
+    child<QAction>(menu, "mnuLabelInfo")->trigger();
+    menu->close();
+    QVERIFY(frmInfo::instance());
+    QCOMPARE(frmInfo::instance()->family(), kVariable);
+}
+
+void TestInfoWindow::editMenuForTheCurrentLabel_data()
+{
+    ONLY_IN("plain");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Edit > Font Information") << false;
+    QTest::newRow("Ctrl+I in the font window") << true;
+}
+
+void TestInfoWindow::editMenuForTheCurrentLabel()
+{
+    QFETCH(bool, byKey);
+    if (frmSample *s = frmSample::instance())
+        unloadForm(s);
+    const int label = labelOnView(kPlain);
+    QVERIFY(label >= 0);
+    FontPages::instance().setCurrentLabel(label);
+    frmMain *frame = frmMain::instance();
+    QAction *item = child<QAction>(frame, "mnuEditInfo");
+    QCOMPARE(item->text(), QStringLiteral("Font &Information\u2026"));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    if (byKey) {
+        frmFonts::instance()->setFocus();
+        QTest::keyClick(frmFonts::instance(), Qt::Key_I, Qt::ControlModifier);
+    } else {
+        item->trigger();
+    }
+    QVERIFY(frmInfo::instance());
+    QCOMPARE(frmInfo::instance()->family(), kPlain);
+}
+
+void TestInfoWindow::ctrlIInTheSampleWindow_data()
+{
+    ONLY_IN("plain");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("the area's face") << false << "Regular";
+    QTest::newRow("with bold down") << true << "Bold";
+}
+
+void TestInfoWindow::ctrlIInTheSampleWindow()
+{
+    QFETCH(bool, bold);
+    QFETCH(QString, style);
+    if (frmSample *s = frmSample::instance())
+        unloadForm(s);
+    const int label = labelOnView(kCollection);
+    QVERIFY(label >= 0);
+    frmFonts::instance()->clickLabel(label);
+    frmSample *sample = frmSample::instance();
+    QVERIFY(sample);
+    sample->setSampleText(0, QStringLiteral("Words to try"));
+    if (bold)
+        sample->cmdBold_Click(0);
+    sample->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sample));
+    QPlainTextEdit *area = sample->txtSample(0);
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_I, Qt::ControlModifier);
+    frmInfo *f = frmInfo::instance();
+    QVERIFY(f);
+    QCOMPARE(f->family(), kCollection);
+    QCOMPARE(f->sampleLine(), QStringLiteral("Words to try"));
+    QCOMPARE(child<QListWidget>(f, "lstStyles")->currentItem()->text(), style);
+    // Ctrl+I is not typed into the text.
+    QCOMPARE(sample->sampleText(0), QStringLiteral("Words to try"));
+    unloadForm(sample);
 }
 
 void TestInfoWindow::readableInADarkPalette()
