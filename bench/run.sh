@@ -3,7 +3,7 @@
 # runs (one process per run), for example:
 #   bench set=5000 wm=openbox floor_ms=… start_first_ms=… start_ms=… families=… measure_ms=… prepare_ahead_ms=…
 #         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… find_complete_ms=…
-#         find_typed_ms=… label_click_ms=…
+#         find_typed_ms=… info_ms=… label_click_ms=…
 #         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
 #   bench dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
 # A set named by a number is generated: that many renamed copies of one face. The set "real" is
@@ -22,6 +22,10 @@
 # its labels in the paints that follow: find_complete_ms is the slowest key until the whole page is
 # drawn, find_typed_ms the same with a key every 100 ms (the pages the next keys may turn to are
 # made ahead between keys).
+# info_ms is Ctrl+I on a label until the font information window has painted its styles, details
+# and waterfall: the slowest of the families the benchmark names (Noto Sans, Noto Sans CJK JP and
+# Noto Serif CJK SC from their 20-MB collections, the Type 1 Nimbus Sans [urw], DejaVu Sans), those
+# the set has.
 # Then, with a private print server (CUPS with a PDF printer): print_dense_ms, Ctrl+P on a printable
 # page full of short labels (280 of a set of 290) until the job is in the queue; BENCH_DENSE=0
 # leaves it out, BENCH_SETS=" " runs it alone.

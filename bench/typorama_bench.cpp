@@ -9,7 +9,7 @@
 //                                             a label click, the sample text on all labels,
 //                                             Reset Labels and both display switches,
 //                                             printing the printable display's first page,
-//                                             typing a name into the find bar, ...
+//                                             typing a name into the find bar, Ctrl+I, ...
 //   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
 //   typorama-bench print-dense                 Ctrl+P on that page until the job is queued on the
 //                                             default printer (CUPS_SERVER)
@@ -47,21 +47,22 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Children.h"
 #include "FontSet.h"
+#include "app/modStart.h"
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
-#include "sample/frmSample.h"
+#include "info/frmInfo.h"
 #include "print/modPrint.h"
+#include "sample/frmSample.h"
 #include "shell/FindBar.h"
 #include "shell/MessageBox.h"
-#include "Children.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
-#include "app/modStart.h"
 
 namespace {
 
@@ -357,6 +358,51 @@ void printBench(Report &report)
                }));
 }
 
+// Families the font information window is timed on where the set has them: many styles, a face
+// of a 20-MB CJK collection, the Type 1 faces of a family that has OpenType copies too.
+const char *const kInfoFamilies[] = {"Noto Sans", "Noto Sans CJK JP", "Noto Serif CJK SC",
+                                     "Nimbus Sans [urw]", "DejaVu Sans"};
+
+// Ctrl+I on a label until the font information window has painted its content, for each of those
+// families (a set with none of them: the first label of `page`); the slowest. The window is closed
+// between them, so each opens anew.
+double infoBench(const QStringList &names, int page)
+{
+    frmMain *frame = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    QStringList families;
+    for (const char *family : kInfoFamilies) {
+        if (names.contains(QLatin1String(family)))
+            families << QLatin1String(family);
+    }
+    if (families.isEmpty())
+        families << names.value(viewState.PageFirstLabel[std::size_t(page - 1)]);
+    double slowest = 0;
+    for (const QString &family : families) {
+        const int label = int(names.indexOf(family));
+        ShowPage(FontPages::instance().pageOfLabel(label) + 1);
+        FontPages::instance().setCurrentLabel(label);
+        frame->activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == frame; }, 5000);
+        fonts->repaint();
+        QCoreApplication::processEvents();
+        slowest = std::max(
+            slowest, timeMs([&] {
+                QTest::keyClick(fonts, Qt::Key_I, Qt::ControlModifier);
+                frmInfo *info = frmInfo::instance();
+                waitFor([&] { return info && info->windowHandle() && info->windowHandle()->isExposed(); },
+                        10000);
+                if (info)
+                    info->repaint();
+            }));
+        if (frmInfo *info = frmInfo::instance())
+            unloadForm(info);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ShowPage(page);
+    return slowest;
+}
+
 int programRun(int argc, char *argv[])
 {
     const double started = processStartMs();
@@ -473,6 +519,8 @@ int programRun(int argc, char *argv[])
         report.add("find_typed_ms", typed->key);
         ShowPage(page);
     }
+
+    report.add("info_ms", infoBench(names, page));
 
     // A label click with the sample window closed, until the window is on screen with the face.
     // The user looks at the page first: what is left of its paint and what the program does

@@ -64,12 +64,15 @@ QString languageName(const QString &code)
     // Qt knows language names in other languages only in the language itself.
     if (language != own)
         return code;
-    const QLocale native(language, territory);
+    // The language's own name without its regional form ("Deutsch", not "Schweizer Hochdeutsch"),
+    // then the territory.
+    const QString name = QLocale(language).nativeLanguageName();
     if (territory == QLocale::AnyTerritory)
-        return native.nativeLanguageName();
-    if (native.territory() != territory)
+        return name;
+    const QLocale regional(language, territory);
+    if (regional.territory() != territory)
         return code;
-    return QStringLiteral("%1 (%2)").arg(native.nativeLanguageName(), native.nativeTerritoryName());
+    return QStringLiteral("%1 (%2)").arg(name, regional.nativeTerritoryName());
 }
 
 void addName(std::vector<Row> &rows, const char *field, const QString &value,

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -60,15 +61,19 @@ double contrast(const QColor &a, const QColor &b)
 }
 
 // One line of text in a face, drawn by the font engine at the screen's own pixels, centred in
-// `box` and cut at its edges.
-void drawFaceLine(QPainter &p, const QRect &box, const FaceRef &face, const QString &text, double px,
-                  double lineHeight, const QColor &ink)
+// `box` and cut at its edges. Only what lies in `exposed` is made (a long line at a large size
+// reaches far beyond what a scroll area shows of it).
+void drawFaceLine(QPainter &p, const QRect &box, const QRect &exposed, const FaceRef &face,
+                  const QString &text, double px, double lineHeight, const QColor &ink)
 {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const double top = box.top() + std::max(0.0, (box.height() - lineHeight / dpr) / 2);
+    const QRect seen = box.intersected(exposed);
+    if (seen.isEmpty())
+        return;
     p.save();
     p.scale(1 / dpr, 1 / dpr);
-    const QRectF clip(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr);
+    const QRectF clip(QPointF(seen.topLeft()) * dpr, QSizeF(seen.size()) * dpr);
     FontEngine::instance().drawFace(p, QPointF(box.left(), top) * dpr, face, text, px * dpr, ink, clip);
     p.restore();
 }
@@ -103,11 +108,11 @@ public:
         const int nameRoom = std::min(nameWidth, r.width() * 2 / 3);
         const double lh = row < lineHeights.size() ? lineHeights[row] : 0;
         const FaceRef &face = (*styles)[row].ref;
-        drawFaceLine(*p, QRect(r.left(), r.top(), nameRoom, r.height()), face, name, px, lh, ink);
+        drawFaceLine(*p, QRect(r.left(), r.top(), nameRoom, r.height()), r, face, name, px, lh, ink);
         const QRect sampleBox(r.left() + nameRoom + 2 * kPad, r.top(), r.width() - nameRoom - 2 * kPad,
                               r.height());
         if (sample && sampleBox.width() > 0)
-            drawFaceLine(*p, sampleBox, face, *sample, px, lh, ink);
+            drawFaceLine(*p, sampleBox, r, face, *sample, px, lh, ink);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -134,10 +139,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
-        drawFaceLine(p, rect().adjusted(kPad, 0, 0, 0), m_face, m_text, m_px, m_lineHeight,
+        drawFaceLine(p, rect().adjusted(kPad, 0, 0, 0), event->rect(), m_face, m_text, m_px, m_lineHeight,
                      palette().color(QPalette::Text));
     }
 

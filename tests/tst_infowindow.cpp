@@ -256,6 +256,8 @@ private slots:
     void embedding_data();
     void embedding();
     void languagesByName();
+    void languagesInTheUsersLanguage_data();
+    void languagesInTheUsersLanguage();
     void copyDetails();
     void copyOneValue();
     void links_data();
@@ -460,6 +462,29 @@ void TestInfoWindow::languagesByName()
         QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(',')));
     for (const char *code : {"en", "de", "es", "da"})
         QVERIFY(!names.contains(QLatin1String(code)));
+}
+
+void TestInfoWindow::languagesInTheUsersLanguage_data()
+{
+    ONLY_IN("plain");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("names");
+    // Qt's names of languages in English; in another language only those of that language.
+    QTest::newRow("English") << "en_US"
+                             << "Chinese (Taiwan), German, German (Switzerland), und-zsye, xx";
+    QTest::newRow("German") << "de_DE"
+                            << "Deutsch, Deutsch (Schweiz), und-zsye, xx, zh-tw";
+}
+
+void TestInfoWindow::languagesInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, names);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString shown = FontInfoText::languagesText({"de", "de-ch", "und-zsye", "xx", "zh-tw"});
+    QLocale::setDefault(before);
+    QCOMPARE(shown, names);
 }
 
 void TestInfoWindow::copyDetails()

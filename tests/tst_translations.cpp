@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "FontSet.h"
@@ -18,15 +19,17 @@
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "help/frmHelp.h"
 #include "help/modHelp.h"
 #include "help/modInfo.h"
+#include "info/frmInfo.h"
+#include "info/modFontInfo.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Translations.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 #include "shell/modCommonFunctions.h"
 
 namespace {
@@ -109,6 +112,8 @@ void TestTranslations::initTestCase()
     QVERIFY(frmSample::instance());
     ShowHelpContents();
     QVERIFY(frmHelp::instance());
+    ShowFontInformation(m_face, QString());
+    QVERIFY(frmInfo::instance());
 }
 
 void TestTranslations::cleanupTestCase()
@@ -197,6 +202,18 @@ void TestTranslations::texts_data()
     for (int i = 0; i < 6; ++i)
         QTest::addRow("help topic %d", i) << h->cmbHelp->itemText(i) << englishTitles[i] << germanTitles[i];
     QTest::addRow("help combo text") << h->cmbHelp->currentText() << englishTitles[0] << germanTitles[0];
+
+    QTest::addRow("Font Information") << child<QAction>(m, "mnuEditInfo")->text() << "Font &Information\u2026"
+                                      << "Schrift&informationen\u2026";
+    const frmInfo *info = frmInfo::instance();
+    const QString isolatedFace = QChar(0x2068) + m_face + QChar(0x2069);
+    QTest::addRow("information caption") << info->windowTitle() << "Font Information \u2013 " + isolatedFace
+                                         << "Schriftinformationen \u2013 " + isolatedFace;
+    QTest::addRow("Copy Details") << child<QPushButton>(info, "cmdCopy")->text() << "Copy Details"
+                                  << "Angaben kopieren";
+    QTest::addRow("first detail") << child<QTreeWidget>(info, "tblDetails")->topLevelItem(0)->text(0)
+                                  << "Style"
+                                  << "Stil";
 }
 
 void TestTranslations::texts()
