@@ -81,6 +81,8 @@ private slots:
     void cleanupTestCase();
     void texts_data();
     void texts();
+    void fontInformationTexts_data();
+    void fontInformationTexts();
     void pageCountCaption();
     void helpTopics();
     void programErrorMessage();
@@ -202,7 +204,14 @@ void TestTranslations::texts_data()
     for (int i = 0; i < 6; ++i)
         QTest::addRow("help topic %d", i) << h->cmbHelp->itemText(i) << englishTitles[i] << germanTitles[i];
     QTest::addRow("help combo text") << h->cmbHelp->currentText() << englishTitles[0] << germanTitles[0];
+}
 
+void TestTranslations::fontInformationTexts_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("deutsch");
+    const frmMain *m = frmMain::instance();
     QTest::addRow("Font Information") << child<QAction>(m, "mnuEditInfo")->text() << "Font &Information\u2026"
                                       << "Schrift&informationen\u2026";
     const frmInfo *info = frmInfo::instance();
@@ -214,6 +223,11 @@ void TestTranslations::texts_data()
     QTest::addRow("first detail") << child<QTreeWidget>(info, "tblDetails")->topLevelItem(0)->text(0)
                                   << "Style"
                                   << "Stil";
+}
+
+void TestTranslations::fontInformationTexts()
+{
+    texts();
 }
 
 void TestTranslations::texts()
