@@ -9,13 +9,23 @@
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "help/modInfo.h"
+#include "info/frmInfo.h"
+#include "info/modFontInfo.h"
 #include "print/modPrint.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/Forms.h"
 #include "shell/GraphicalButton.h"
+#include "shell/ViewState.h"
 
 namespace {
+
+// The text the font information window draws its styles in: the sample window's, while it is open.
+QString sampleWindowText()
+{
+    const frmSample *sample = frmSample::instance();
+    return sample ? sample->sampleText(viewState.SampleTarget) : QString();
+}
 
 void connectFrame(frmMain *frame)
 {
@@ -39,6 +49,8 @@ void connectFrame(frmMain *frame)
     });
     QObject::connect(frame, &frmMain::printPageRequested, frame, &PrintThisPage);
     QObject::connect(frame, &frmMain::resetLabelsRequested, frame, &ResetLabels);
+    QObject::connect(frame, &frmMain::fontInformationRequested, frame,
+                     [] { ShowCurrentLabelInformation(sampleWindowText()); });
     QObject::connect(frame, &frmMain::normalDisplayRequested, frame, &NormalDisplay);
     QObject::connect(frame, &frmMain::printableDisplayRequested, frame, &PrintableDisplay);
     QObject::connect(frame, &frmMain::onlyFontsWithTextRequested, frame, &OnlyFontsWithText);
@@ -53,6 +65,23 @@ void connectFonts(frmFonts *fonts)
     QObject::connect(fonts, &frmFonts::labelClicked, fonts, &lblFont_Click);
     QObject::connect(fonts, &frmFonts::scrollKeyPressed, fonts, &frmFonts_KeyDown);
     QObject::connect(fonts, &frmFonts::moveRequested, fonts, &MoveCurrentLabel);
+    QObject::connect(fonts, &frmFonts::fontInformationRequested, fonts,
+                     [](int index) { ShowLabelInformation(index, sampleWindowText()); });
+}
+
+void connectSample(frmSample *sample)
+{
+    QObject::connect(sample, &frmSample::sampleAllRequested, sample, &cmdSampleAll_Click);
+    QObject::connect(sample, &frmSample::fontInformationRequested, sample, [sample](int area) {
+        ShowFontInformation(sample->sampleFontName(area), sample->sampleText(area), sample->sampleBold(area),
+                            sample->sampleItalic(area));
+    });
+}
+
+void connectInfo(frmInfo *info)
+{
+    QObject::connect(info, &frmInfo::addressOpenRequested, info, &OpenFontAddress);
+    QObject::connect(info, &frmInfo::showFileRequested, info, &ShowFontFile);
 }
 
 void connectForm(Form *form)
@@ -62,7 +91,9 @@ void connectForm(Form *form)
     else if (auto *fonts = dynamic_cast<frmFonts *>(form))
         connectFonts(fonts);
     else if (auto *sample = dynamic_cast<frmSample *>(form))
-        QObject::connect(sample, &frmSample::sampleAllRequested, sample, &cmdSampleAll_Click);
+        connectSample(sample);
+    else if (auto *info = dynamic_cast<frmInfo *>(form))
+        connectInfo(info);
 }
 
 } // namespace

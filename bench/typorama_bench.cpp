@@ -10,7 +10,7 @@
 //                                             labels, Reset Labels and both display switches,
 //                                             Print This Page on the printable display's first
 //                                             page (CUPS_SERVER), typing a name into the find
-//                                             bar, ...
+//                                             bar, Ctrl+I, ...
 //   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
 //   typorama-bench print-dense                 the start, then Ctrl+P on that page until the job
 //                                             is queued on the default printer (CUPS_SERVER)
@@ -47,19 +47,20 @@
 #include "BenchSupport.h"
 #include "Children.h"
 #include "FontSet.h"
+#include "app/modStart.h"
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
+#include "info/frmInfo.h"
 #include "print/modPrint.h"
 #include "sample/frmSample.h"
 #include "shell/FindBar.h"
 #include "shell/MessageBox.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
-#include "app/modStart.h"
 
 namespace {
 
@@ -303,6 +304,51 @@ int visibleLabels()
     return onPage;
 }
 
+// Families the font information window is timed on where the set has them: many styles, a face
+// of a 20-MB CJK collection, the Type 1 faces of a family that has OpenType copies too.
+const char *const kInfoFamilies[] = {"Noto Sans", "Noto Sans CJK JP", "Noto Serif CJK SC",
+                                     "Nimbus Sans [urw]", "DejaVu Sans"};
+
+// Ctrl+I on a label until the font information window has painted its content, for each of those
+// families (a set with none of them: the first label of `page`); the slowest. The window is closed
+// between them, so each opens anew.
+double infoBench(const QStringList &names, int page)
+{
+    frmMain *frame = frmMain::instance();
+    frmFonts *fonts = frmFonts::instance();
+    QStringList families;
+    for (const char *family : kInfoFamilies) {
+        if (names.contains(QLatin1String(family)))
+            families << QLatin1String(family);
+    }
+    if (families.isEmpty())
+        families << names.value(viewState.PageFirstLabel[std::size_t(page - 1)]);
+    double slowest = 0;
+    for (const QString &family : families) {
+        const int label = int(names.indexOf(family));
+        ShowPage(FontPages::instance().pageOfLabel(label) + 1);
+        FontPages::instance().setCurrentLabel(label);
+        frame->activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == frame; }, 5000);
+        fonts->repaint();
+        QCoreApplication::processEvents();
+        slowest = std::max(
+            slowest, timeMs([&] {
+                QTest::keyClick(fonts, Qt::Key_I, Qt::ControlModifier);
+                frmInfo *info = frmInfo::instance();
+                waitFor([&] { return info && info->windowHandle() && info->windowHandle()->isExposed(); },
+                        10000);
+                if (info)
+                    info->repaint();
+            }));
+        if (frmInfo *info = frmInfo::instance())
+            unloadForm(info);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ShowPage(page);
+    return slowest;
+}
+
 // "Print This Page" of the printable display's first page, as the menu command prints it, on the
 // private print server's default printer. Without that server nothing is printed: the system's
 // own printers are no part of the benchmark.
@@ -464,6 +510,8 @@ int programRun(int argc, char *argv[])
 
     if (!findBench(report, names, page))
         return 1;
+
+    report.add("info_ms", infoBench(names, page));
 
     // A label click with the sample window closed, until the window is on screen with the face.
     // The user looks at the page first: what is left of its paint and what the program does

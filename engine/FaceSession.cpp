@@ -595,6 +595,15 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
     return face;
 }
 
+bool FaceSession::inspect(const FaceRef &ref, const std::function<void(FT_FaceRec_ *)> &use)
+{
+    const std::unique_ptr<Face> face = open(ref);
+    if (!face->ft)
+        return false;
+    use(face->ft);
+    return true;
+}
+
 bool FaceSession::prepare(Face &face, double pixelSize) const
 {
     if (!face.usable)

@@ -6,12 +6,14 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/FontCatalogue.h"
 
+struct FT_FaceRec_;
 struct FT_LibraryRec_;
 struct FT_MemoryRec_;
 struct hb_buffer_t;
@@ -63,6 +65,12 @@ public:
     // `boxes` as for measure.
     TextInk render(const std::optional<FaceRef> &face, const QString &text, double pixelSize, QRgb ink,
                    const QRect &bounds = QRect(), bool boxes = false);
+    // Opens the face on its own, read as the labels' faces are and with the same character map
+    // chosen, hands it to `use` and closes it again: for reading what a file says about itself.
+    // False, without calling `use`, when FreeType cannot open it.
+    bool inspect(const FaceRef &ref, const std::function<void(FT_FaceRec_ *)> &use);
+    // Faces kept open between calls now, the fallback face not counted.
+    int openFaceCount() const { return int(m_open.size()); }
 
     struct Face; // an open face; defined where FreeType is at hand
 

@@ -49,6 +49,63 @@ unsigned workerThreads()
     return std::clamp(unsigned(std::max(1, QThread::idealThreadCount())), 1U, kMaxWorkers);
 }
 
+// Faces named by reference (the styles of a family shown together) and their images: a family's
+// styles and a few lines of one of them at large sizes.
+constexpr int kOpenFaceViews = 4;
+constexpr qsizetype kFaceViewInkBytes = 16 * 1024 * 1024;
+
+QString faceKey(const FaceRef &face)
+{
+    return QString::fromUtf8(face.file) + QChar(0x1f) + QString::number(face.index);
+}
+
+// Whether an image made for `made` serves a line whose visible part is now `bounds`.
+bool inkServes(const TextInk &ink, const QRect &bounds)
+{
+    const QRect &made = ink.bounds;
+    return !ink.clipped || made == bounds || (!bounds.isEmpty() && made.contains(bounds));
+}
+
+// What can be seen of a line whose box starts at lineAt: the painter's device, within the clip
+// when there is one. Empty when the painter's transformation is more than a move.
+QRect visibleBounds(const QPainter &painter, const QPoint &lineAt, const QRectF &clip)
+{
+    const QPaintDevice *device = painter.device();
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || toDevice.type() > QTransform::TxTranslate)
+        return QRect();
+    // A widget paints into its window's buffer, moved by its place in the window: the device's
+    // own corner is where the painter's origin before its own transformations lands.
+    const QPointF corner = toDevice.map(painter.worldTransform().inverted().map(QPointF(0, 0)));
+    const QPoint offset = (toDevice.map(QPointF(lineAt)) - corner).toPoint();
+    // A widget measures itself in logical pixels; the painter may draw in the screen's own.
+    const QSize area = (QSizeF(device->width(), device->height()) * device->devicePixelRatioF()).toSize();
+    return FontEngine::inkBounds(area, offset, clip.toAlignedRect().translated(offset - lineAt));
+}
+
+void paintInk(QPainter &painter, const QPoint &lineAt, const TextInk &ink, const QRectF &clip,
+              const QList<QRgb> &table)
+{
+    if (ink.width <= 0 || ink.height <= 0)
+        return;
+    const QPoint at(lineAt.x() + ink.left, lineAt.y() + ink.top);
+    const bool clipped = !clip.isEmpty();
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+    }
+    if (!ink.picture.isNull()) {
+        painter.drawImage(at, ink.picture);
+    } else {
+        // The coverage buffer itself, seen as an indexed image whose colours are the ink at every alpha.
+        QImage image(ink.coverage.data(), ink.width, ink.height, ink.stride, QImage::Format_Indexed8);
+        image.setColorTable(table);
+        painter.drawImage(at, image);
+    }
+    if (clipped)
+        painter.restore();
+}
+
 std::optional<FaceRef> matchSansSerif(QString *family)
 {
     std::optional<FaceRef> ref;
@@ -85,6 +142,9 @@ struct FontEngine::Private {
     std::optional<FaceRef> fallbackRef;
     QString fallbackFamily;
     std::unique_ptr<FaceSession> main;
+    // Faces named by reference and their images, on the UI thread only.
+    std::unique_ptr<FaceSession> views;
+    QCache<QString, std::shared_ptr<TextInk>> viewInks {kFaceViewInkBytes};
     std::vector<std::unique_ptr<FaceSession>> helpers; // for the other threads of measureAll
     QRgb tableInk = 0;
     QList<QRgb> colorTable;
@@ -202,10 +262,7 @@ struct FontEngine::Private {
             ink = bigInks.object(key);
         if (!ink)
             return nullptr;
-        const QRect &made = (*ink)->bounds;
-        if ((*ink)->clipped && made != bounds && (bounds.isEmpty() || !made.contains(bounds)))
-            return nullptr;
-        return *ink;
+        return inkServes(**ink, bounds) ? *ink : nullptr;
     }
 
     void storeInk(const QString &key, const std::shared_ptr<TextInk> &ink)
@@ -294,6 +351,13 @@ struct FontEngine::Private {
         if (!main)
             main = std::make_unique<FaceSession>(fallback(), kOpenFaces);
         return *main;
+    }
+
+    FaceSession &viewSession()
+    {
+        if (!views)
+            views = std::make_unique<FaceSession>(fallback(), kOpenFaceViews);
+        return *views;
     }
 
     const QList<QRgb> &tableFor(QRgb ink)
@@ -533,14 +597,7 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
     const QRgb inkColor = color.rgba();
     const QString key = Private::inkKey(family, text, pixelSize, missing);
     const QPoint lineAt(qRound(topLeft.x()), qRound(topLeft.y()));
-    // What can be seen of the line: the painter's device, within the clip when there is one.
-    QRect bounds;
-    if (const QPaintDevice *device = painter.device(); device && painter.deviceTransform().type() <= QTransform::TxTranslate) {
-        const QPoint offset = painter.deviceTransform().map(QPointF(lineAt)).toPoint();
-        // A widget measures itself in logical pixels; the painter may draw in the screen's own.
-        const QSize area = (QSizeF(device->width(), device->height()) * device->devicePixelRatioF()).toSize();
-        bounds = inkBounds(area, offset, clip.toAlignedRect().translated(offset - lineAt));
-    }
+    const QRect bounds = visibleBounds(painter, lineAt, clip);
     std::shared_ptr<TextInk> ink = d->cachedInk(key, bounds);
     if (ink && !ink->picture.isNull() && ink->pictureInk != inkColor)
         ink.reset(); // a colour picture carries the text colour it was made with
@@ -549,25 +606,52 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
             d->render(d->mainSession(), d->cat().face(family), text, pixelSize, inkColor, bounds, missing));
         d->storeInk(key, ink);
     }
-    if (ink->width <= 0 || ink->height <= 0)
-        return;
+    paintInk(painter, lineAt, *ink, clip, d->tableFor(inkColor));
+}
 
-    const QPoint at(lineAt.x() + ink->left, lineAt.y() + ink->top);
-    const bool clipped = !clip.isEmpty();
-    if (clipped) {
-        painter.save();
-        painter.setClipRect(clip, Qt::IntersectClip);
+std::optional<FaceRef> FontEngine::faceOf(const QString &family)
+{
+    return d->cat().face(family);
+}
+
+FontEngine::Metrics FontEngine::measureFace(const FaceRef &face, const QString &text, double pixelSize)
+{
+    const TextMetrics m = d->viewSession().measure(face, text, pixelSize);
+    return Metrics {m.advance, m.ascent, m.descent};
+}
+
+void FontEngine::drawFace(QPainter &painter, const QPointF &topLeft, const FaceRef &face, const QString &text,
+                          double pixelSize, const QColor &color, const QRectF &clip)
+{
+    if (text.isEmpty() || pixelSize <= 0)
+        return;
+    const QRgb inkColor = color.rgba();
+    const QString key = Private::inkKey(faceKey(face), text, pixelSize);
+    const QPoint lineAt(qRound(topLeft.x()), qRound(topLeft.y()));
+    const QRect bounds = visibleBounds(painter, lineAt, clip);
+    std::shared_ptr<TextInk> ink;
+    if (const std::shared_ptr<TextInk> *kept = d->viewInks.object(key);
+        kept && inkServes(**kept, bounds) && ((*kept)->picture.isNull() || (*kept)->pictureInk == inkColor))
+        ink = *kept;
+    if (!ink) {
+        ink = std::make_shared<TextInk>(
+            d->render(d->viewSession(), face, text, pixelSize, inkColor, bounds, MissingGlyphs::FromFallback));
+        const qsizetype cost = qsizetype(std::max<std::size_t>(ink->bytes(), 64));
+        if (cost <= kFaceViewInkBytes / 4)
+            d->viewInks.insert(key, new std::shared_ptr<TextInk>(ink), cost);
     }
-    if (!ink->picture.isNull()) {
-        painter.drawImage(at, ink->picture);
-    } else {
-        // The coverage buffer itself, seen as an indexed image whose colours are the ink at every alpha.
-        QImage image(ink->coverage.data(), ink->width, ink->height, ink->stride, QImage::Format_Indexed8);
-        image.setColorTable(d->tableFor(inkColor));
-        painter.drawImage(at, image);
-    }
-    if (clipped)
-        painter.restore();
+    paintInk(painter, lineAt, *ink, clip, d->tableFor(inkColor));
+}
+
+void FontEngine::closeFaceViews()
+{
+    d->views.reset();
+    d->viewInks.clear();
+}
+
+int FontEngine::openFaceViews() const
+{
+    return d->views ? d->views->openFaceCount() : 0;
 }
 
 QRect FontEngine::inkBounds(const QSize &area, const QPoint &lineTopLeft, const QRect &clip)
@@ -595,6 +679,7 @@ void FontEngine::clearCaches()
     d->quietPreparer();
     d->main.reset();
     d->helpers.clear();
+    closeFaceViews();
     std::lock_guard lock(d->inkMutex);
     d->inks.clear();
     d->bigInks.clear();

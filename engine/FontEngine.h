@@ -82,6 +82,19 @@ public:
               double pixelSize, const QColor &color, const QRectF &clip = QRectF(),
               MissingGlyphs missing = MissingGlyphs::FromFallback);
 
+    // The face that draws a family's label; none for a family that is not installed.
+    std::optional<FaceRef> faceOf(const QString &family);
+    // A face named by its file and index rather than by a family: the styles of one family side
+    // by side. Measured and drawn as labels are, with the fallback face for missing characters,
+    // by faces opened for these calls alone and kept apart from the labels' images.
+    Metrics measureFace(const FaceRef &face, const QString &text, double pixelSize);
+    void drawFace(QPainter &painter, const QPointF &topLeft, const FaceRef &face, const QString &text,
+                  double pixelSize, const QColor &color, const QRectF &clip = QRectF());
+    // Closes the faces that measureFace and drawFace opened and drops their images.
+    void closeFaceViews();
+    // How many faces those calls hold open now (tests: closed again when their window closes).
+    int openFaceViews() const;
+
     struct InkJob {
         QString family;
         QString text;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "frmFonts.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -463,6 +465,35 @@ void frmFonts::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    event->accept();
+}
+
+void frmFonts::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The label under the mouse, or for the menu key the current one; it becomes the current label.
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const int index = byMouse ? labelAt(event->pos()) : m_pages.currentLabel();
+    if (index < 0) {
+        event->ignore();
+        return;
+    }
+    m_pages.setCurrentLabel(index);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuLabel"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *sample = menu->addAction(tr("&Sample This Font"));
+    sample->setObjectName(QStringLiteral("mnuLabelSample"));
+    QAction *info = menu->addAction(tr("Font &Information\u2026"));
+    info->setObjectName(QStringLiteral("mnuLabelInfo"));
+    connect(sample, &QAction::triggered, this, [this, index] {
+        if (m_pages.isLabelLoaded(index))
+            clickLabel(index);
+    });
+    connect(info, &QAction::triggered, this, [this, index] {
+        if (m_pages.isLabelLoaded(index))
+            emit fontInformationRequested(index);
+    });
+    menu->popup(byMouse ? event->globalPos() : mapToGlobal(labelRectPx(index).bottomLeft()));
     event->accept();
 }
 

@@ -75,12 +75,16 @@ signals:
     void scrollKeyPressed(Qt::Key key);
     // Left and Right: the current label moves by one in list order, onto the next page past the end.
     void moveRequested(int step);
+    // "Font Information…" of a label's context menu.
+    void fontInformationRequested(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A label's menu: "Sample This Font" (as a click) and "Font Information…".
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent *event) override;

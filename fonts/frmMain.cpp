@@ -308,6 +308,10 @@ void frmMain::createMenus()
     mnuEditFind
         = action(mnuEdit, "mnuEditFind", tr("&Find Font\u2026"), &frmMain::mnuEditFind_Click);
     mnuEditFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *mnuEditInfo = mnuEdit->addAction(tr("Font &Information\u2026"));
+    mnuEditInfo->setObjectName(QStringLiteral("mnuEditInfo"));
+    mnuEditInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(mnuEditInfo, &QAction::triggered, this, &frmMain::fontInformationRequested);
 
     mnuView = menuBar()->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));

@@ -86,6 +86,8 @@ signals:
     // The menu commands.
     void printPageRequested();
     void resetLabelsRequested();
+    // Edit > Font Information…: for the current label.
+    void fontInformationRequested();
     void normalDisplayRequested();
     void printableDisplayRequested();
     // View > Only Fonts That Have the Text, checked (`only`) or unchecked.

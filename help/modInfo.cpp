@@ -2,11 +2,11 @@
 #include "modInfo.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "help/frmHelp.h"
 #include "shell/MessageBox.h"
+#include "shell/UrlOpener.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void openSitePage(const QString &page)
 {
     const QString address = sitePageAddress(page);
     // No browser or no handler for the address must not pass unnoticed.
-    if (!QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)))
+    if (!OpenAddress(QUrl(address, QUrl::StrictMode)))
         MsgBox(QCoreApplication::translate("modInfo", "Could not connect to the link %1.").arg(address));
 }
 

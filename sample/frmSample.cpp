@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frmSample.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -346,6 +347,13 @@ void frmSample::createMenus()
     mnuFilePrint->setObjectName(QStringLiteral("mnuFilePrint"));
     mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(mnuFilePrint, &QAction::triggered, this, &frmSample::mnuFilePrint_Click);
+    // On the window itself: its only menu is hidden.
+    auto *info = new QAction(tr("Font Information\u2026"), this);
+    info->setObjectName(QStringLiteral("actFontInformation"));
+    info->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    addAction(info);
+    connect(info, &QAction::triggered, this,
+            [this] { emit fontInformationRequested(viewState.SampleTarget); });
 }
 
 void frmSample::setTabOrder()

@@ -79,6 +79,8 @@ public:
 signals:
     // "Sample Text with All Labels": the sample text is to be written onto every label.
     void sampleAllRequested();
+    // Ctrl+I: the font information of sample area `index`'s face (the area last clicked in).
+    void fontInformationRequested(int index);
 
 protected:
     void Form_Unload() override;

@@ -25,6 +25,7 @@ LAYERS = {
     "sample": 3,
     "print": 3,
     "help": 3,
+    "info": 3,
     "app": 4,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)

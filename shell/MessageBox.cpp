@@ -11,17 +11,17 @@ MsgHook &hook()
     static MsgHook h;
     return h;
 }
+} // namespace
 
-// A shown, not minimized window of the program that stays above the others (the sample window).
-QWidget *shownTopmostWindow()
+QWidget *shownTopmostWindow(const QWidget *except)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+        if (w != except && w->isVisible() && !w->isMinimized()
+            && (w->windowFlags() & Qt::WindowStaysOnTopHint))
             return w;
     }
     return nullptr;
 }
-} // namespace
 
 void setMsgHook(MsgHook h)
 {
@@ -37,6 +37,8 @@ MsgResult MsgBox(const QString &text, const QString &title, MsgButtons buttons, 
     if (!parent)
         parent = topmost;
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    // Messages name fonts, files and printers: outside text, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     // A modal box under a window that stays on top would hide while it holds all input: it goes
     // into the same band, and takes the keyboard as any newly opened box does.
     if (topmost)

@@ -35,3 +35,32 @@ QString isolatedText(const QString &text)
     return QString(1 + unopened, QChar(kFirstStrongIsolate)) + text
         + QString(1 + open, QChar(kPopDirectionalIsolate));
 }
+
+QString plainWrappedToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped()
+        + QStringLiteral("</p>");
+}
+
+QString isolated(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QChar(kFirstStrongIsolate);
+    int open = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (opensIsolate(u)) {
+            ++open;
+        } else if (u == kPopDirectionalIsolate) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        out += c;
+    }
+    out += QString(open + 1, QChar(kPopDirectionalIsolate));
+    return out;
+}

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "FontSet.h"
@@ -19,15 +20,17 @@
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "help/frmHelp.h"
 #include "help/modHelp.h"
 #include "help/modInfo.h"
+#include "info/frmInfo.h"
+#include "info/modFontInfo.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Translations.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 #include "shell/modCommonFunctions.h"
 
 namespace {
@@ -79,6 +82,8 @@ private slots:
     void cleanupTestCase();
     void texts_data();
     void texts();
+    void fontInformationTexts_data();
+    void fontInformationTexts();
     void pageCountCaption();
     void helpTopics();
     void programErrorMessage();
@@ -110,6 +115,8 @@ void TestTranslations::initTestCase()
     QVERIFY(frmSample::instance());
     ShowHelpContents();
     QVERIFY(frmHelp::instance());
+    ShowFontInformation(m_face, QString());
+    QVERIFY(frmInfo::instance());
 }
 
 void TestTranslations::cleanupTestCase()
@@ -211,6 +218,30 @@ void TestTranslations::texts_data()
     for (int i = 0; i < 6; ++i)
         QTest::addRow("help topic %d", i) << child<QComboBox>(h, "cmbHelp")->itemText(i) << englishTitles[i] << germanTitles[i];
     QTest::addRow("help combo text") << child<QComboBox>(h, "cmbHelp")->currentText() << englishTitles[0] << germanTitles[0];
+}
+
+void TestTranslations::fontInformationTexts_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("deutsch");
+    const frmMain *m = frmMain::instance();
+    QTest::addRow("Font Information") << child<QAction>(m, "mnuEditInfo")->text() << "Font &Information\u2026"
+                                      << "Schrift&informationen\u2026";
+    const frmInfo *info = frmInfo::instance();
+    const QString isolatedFace = QChar(0x2068) + m_face + QChar(0x2069);
+    QTest::addRow("information caption") << info->windowTitle() << "Font Information \u2013 " + isolatedFace
+                                         << "Schriftinformationen \u2013 " + isolatedFace;
+    QTest::addRow("Copy Details") << child<QPushButton>(info, "cmdCopy")->text() << "Copy Details"
+                                  << "Angaben kopieren";
+    QTest::addRow("first detail") << child<QTreeWidget>(info, "tblDetails")->topLevelItem(0)->text(0)
+                                  << "Style"
+                                  << "Stil";
+}
+
+void TestTranslations::fontInformationTexts()
+{
+    texts();
 }
 
 void TestTranslations::texts()

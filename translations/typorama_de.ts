@@ -100,10 +100,140 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     </message>
 </context>
 <context>
+    <name>FontInfoText</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a name and its web address</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Face in File</source>
+        <translation>Schnitt in der Datei</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>face of a collection</comment>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Designer</source>
+        <translation>Gestalter</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>Licence Address</source>
+        <translation>Lizenzadresse</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>Anbieter</translation>
+    </message>
+    <message>
+        <source>Embedding</source>
+        <translation>Einbettung</translation>
+    </message>
+    <message>
+        <source>Glyphs</source>
+        <translation>Glyphen</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Axes</source>
+        <translation>Achsen</translation>
+    </message>
+    <message>
+        <source>Bitmap (PCF)</source>
+        <translation>Bitmap (PCF)</translation>
+    </message>
+    <message>
+        <source>Bitmap (BDF)</source>
+        <translation>Bitmap (BDF)</translation>
+    </message>
+    <message>
+        <source>%1, variable</source>
+        <comment>font format</comment>
+        <translation>%1, variabel</translation>
+    </message>
+    <message>
+        <source>Editable</source>
+        <translation>Bearbeitbar</translation>
+    </message>
+    <message>
+        <source>Preview &amp; Print</source>
+        <translation>Vorschau &amp; Druck</translation>
+    </message>
+    <message>
+        <source>Restricted</source>
+        <translation>Eingeschränkt</translation>
+    </message>
+    <message>
+        <source>Installable</source>
+        <translation>Installierbar</translation>
+    </message>
+    <message>
+        <source>No subsetting</source>
+        <translation>Keine Teilmengen</translation>
+    </message>
+    <message>
+        <source>Bitmap only</source>
+        <translation>Nur Bitmaps</translation>
+    </message>
+    <message>
+        <source>The quick brown fox jumps over the lazy dog 0123456789</source>
+        <translation>Franz jagt im komplett verwahrlosten Taxi quer durch Bayern 0123456789</translation>
+    </message>
+</context>
+<context>
     <name>frmFonts</name>
     <message>
         <source>Viewing Fonts</source>
         <translation>Schriftenansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Sample This Font</source>
+        <translation>Diese Schrift &amp;ausprobieren</translation>
+    </message>
+    <message>
+        <source>Font &amp;Information…</source>
+        <translation>Schrift&amp;informationen…</translation>
     </message>
 </context>
 <context>
@@ -123,6 +253,73 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     <message>
         <source>Help text</source>
         <translation>Hilfetext</translation>
+    </message>
+</context>
+<context>
+    <name>frmInfo</name>
+    <message>
+        <source>Copy Details</source>
+        <translation>Angaben kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the details of this style as text</source>
+        <translation>Die Angaben zu diesem Stil als Text kopieren</translation>
+    </message>
+    <message>
+        <source>Show File</source>
+        <translation>Datei zeigen</translation>
+    </message>
+    <message>
+        <source>Open the folder of this style&apos;s file</source>
+        <translation>Den Ordner der Datei dieses Stils öffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Styles</source>
+        <translation>&amp;Stile</translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>Stile</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Angaben</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Angaben</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>&amp;Waterfall</source>
+        <translation>&amp;Wasserfall</translation>
+    </message>
+    <message>
+        <source>Waterfall</source>
+        <translation>Wasserfall</translation>
+    </message>
+    <message>
+        <source>Font Information – %1</source>
+        <translation>Schriftinformationen – %1</translation>
+    </message>
+    <message>
+        <source>%1 pt</source>
+        <translation>%1 pt</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 Punkt</translation>
     </message>
 </context>
 <context>
@@ -198,6 +395,10 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     <message>
         <source>&amp;Only Fonts That Have the Text</source>
         <translation>Nur Schriften mit dem &amp;Text</translation>
+    </message>
+    <message>
+        <source>Font &amp;Information…</source>
+        <translation>Schrift&amp;informationen…</translation>
     </message>
 </context>
 <context>
@@ -284,6 +485,10 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
         <source>Font</source>
         <translation>Schrift</translation>
     </message>
+    <message>
+        <source>Font Information…</source>
+        <translation>Schriftinformationen…</translation>
+    </message>
 </context>
 <context>
     <name>modCommonFunctions</name>
@@ -316,6 +521,17 @@ Fehlerbeschreibung: %4<byte value="xd"/>
     <message>
         <source>Overflow</source>
         <translation>Überlauf</translation>
+    </message>
+</context>
+<context>
+    <name>modFontInfo</name>
+    <message>
+        <source>Could not connect to the link %1.</source>
+        <translation>Die Verbindung zu %1 konnte nicht hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>Could not open the folder %1.</source>
+        <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
     </message>
 </context>
 <context>

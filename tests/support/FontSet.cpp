@@ -61,6 +61,11 @@ QString FontSet::configPath(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("fonts.conf"));
 }
 
+QString FontSet::infoManifestPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("info-manifest.json"));
+}
+
 QString FontSet::fontsPath(const QString &folder)
 {
     return QDir(folder).filePath(QStringLiteral("fonts"));
@@ -82,6 +87,17 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
             f.write(n.toUtf8() + '\n');
         f.close();
         args << QStringLiteral("--names-file") << namesFile;
+    }
+    if (!options.infoSpec.isEmpty()) {
+        const QString specFile = QDir(folder).filePath(QStringLiteral("info-spec.json"));
+        QDir().mkpath(folder);
+        QFile f(specFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || f.write(options.infoSpec) != options.infoSpec.size())
+            return QStringLiteral("cannot write %1").arg(specFile);
+        f.close();
+        args << QStringLiteral("--info-spec") << specFile << QStringLiteral("--info-manifest")
+             << infoManifestPath(folder);
     }
     addEach(args, "--broken", options.broken);
     addEach(args, "--symbol", options.symbol);

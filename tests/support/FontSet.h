@@ -23,6 +23,10 @@ struct FontSetOptions {
     QStringList cover {};
     QStringList bitmap {}; // gzip-compressed PCF bitmap families (pNNNNN.pcf.gz)
     QStringList collection {}; // families of one font collection, a face each (t00000.ttc)
+    // JSON list of fonts that say things about themselves (names in any language, OS/2 fields,
+    // collections, variable fonts, CFF, WOFF, bitmap fonts): see info_fonts in make_fontset.py.
+    // What fontTools counts in them is written to infoManifestPath().
+    QByteArray infoSpec {};
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
@@ -71,5 +75,6 @@ public:
     static QStringList familiesWithText(const QString &folder, const QString &text);
 
     static QString configPath(const QString &folder);
+    static QString infoManifestPath(const QString &folder);
     static QString fontsPath(const QString &folder);
 };
