@@ -15,6 +15,7 @@
 #include "fonts/frmMain.h"
 #include "fonts/modFind.h"
 #include "fonts/modFonts.h"
+#include "fonts/modOpenFiles.h"
 #include "sample/frmSample.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
@@ -68,7 +69,7 @@ void PrepareStart()
     }
 }
 
-void Main()
+void Main(const QStringList &files)
 {
     ComposeProgram();
     PrepareStart();
@@ -81,6 +82,7 @@ void Main()
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                              [] { FontEngine::instance().saveMeasurements(); });
     }
+    OpenFontFilesAtStart(files);
     PrepareFirstPageAhead();
     frmMain *frame = frmMain::load();
     ConnectFindBar(frame->findBarWidget());

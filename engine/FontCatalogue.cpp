@@ -71,6 +71,32 @@ QStringList stringValues(FcPattern *p, const char *object)
     return out;
 }
 
+std::optional<FontRecord> recordOf(FcPattern *p)
+{
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+        return std::nullopt;
+    FontRecord r;
+    r.file = QByteArray(reinterpret_cast<const char *>(file));
+    r.families = stringValues(p, FC_FAMILY);
+    if (r.families.isEmpty())
+        return std::nullopt;
+    r.styles = stringValues(p, FC_STYLE);
+    if (r.families.size() > 1)
+        r.familyLangs = stringValues(p, FC_FAMILYLANG);
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch)
+        r.foundry = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    if (FcPatternGetString(p, FC_FONTFORMAT, 0, &value) == FcResultMatch)
+        r.format = QString::fromLatin1(reinterpret_cast<const char *>(value));
+    FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
+    // Variable fonts give ranges here; they keep the regular defaults.
+    FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
+    FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
+    FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
+    return r;
+}
+
 } // namespace
 
 FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
@@ -130,13 +156,20 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
     return cat;
 }
 
-std::optional<FaceRef> FontCatalogue::face(const QString &family) const
+std::optional<FaceRef> FontCatalogue::exactFace(const QString &family) const
 {
     for (const QHash<QString, FaceRef> *map : {&m_faces, &m_aliases}) {
         const auto it = map->constFind(family);
         if (it != map->cend())
             return *it;
     }
+    return std::nullopt;
+}
+
+std::optional<FaceRef> FontCatalogue::face(const QString &family) const
+{
+    if (std::optional<FaceRef> exact = exactFace(family))
+        return exact;
     const auto it = m_folded.constFind(family.toCaseFolded());
     if (it != m_folded.cend())
         return *it;
@@ -157,31 +190,27 @@ std::vector<FontRecord> FontCatalogue::listRecords()
             continue;
         records.reserve(records.size() + std::size_t(set->nfont));
         for (int i = 0; i < set->nfont; ++i) {
-            FcPattern *p = set->fonts[i];
-            FcChar8 *file = nullptr;
-            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            FontRecord r;
-            r.file = QByteArray(reinterpret_cast<const char *>(file));
-            r.families = stringValues(p, FC_FAMILY);
-            if (r.families.isEmpty())
-                continue;
-            r.styles = stringValues(p, FC_STYLE);
-            if (r.families.size() > 1)
-                r.familyLangs = stringValues(p, FC_FAMILYLANG);
-            FcChar8 *value = nullptr;
-            if (FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch)
-                r.foundry = QString::fromUtf8(reinterpret_cast<const char *>(value));
-            if (FcPatternGetString(p, FC_FONTFORMAT, 0, &value) == FcResultMatch)
-                r.format = QString::fromLatin1(reinterpret_cast<const char *>(value));
-            FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
-            // Variable fonts give ranges here; they keep the regular defaults.
-            FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
-            FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
-            FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
-            records.push_back(std::move(r));
+            if (std::optional<FontRecord> r = recordOf(set->fonts[i]))
+                records.push_back(std::move(*r));
         }
     }
     FcConfigDestroy(config);
+    return records;
+}
+
+std::vector<FontRecord> FontCatalogue::queryFile(const QByteArray &file)
+{
+    std::vector<FontRecord> records;
+    FcFontSet *set = FcFontSetCreate();
+    if (!set)
+        return records;
+    int count = 0;
+    // Every face of the file, and every named instance of a variable one, as fontconfig lists them.
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), ~0U, nullptr, &count, set);
+    for (int i = 0; i < set->nfont; ++i) {
+        if (std::optional<FontRecord> r = recordOf(set->fonts[i]))
+            records.push_back(std::move(*r));
+    }
+    FcFontSetDestroy(set);
     return records;
 }

@@ -39,6 +39,10 @@ public:
     static FontCatalogue fromRecords(const std::vector<FontRecord> &records);
     // The records of every font fontconfig lists at this moment.
     static std::vector<FontRecord> listRecords();
+    // The records of every face in one font file, as fontconfig would list them were the file
+    // installed; none when FreeType cannot read it as a font. Callers make sure it is a regular
+    // file: this reads it.
+    static std::vector<FontRecord> queryFile(const QByteArray &file);
 
     // One name per family, in the order of the records. Names that differ only in letter case are
     // distinct families; a family with faces from several foundries is listed once per foundry as
@@ -47,6 +51,13 @@ public:
     // The face for a listed name, else for another name of a face (a translated name), else for a
     // name equal but for letter case.
     std::optional<FaceRef> face(const QString &family) const;
+    // Whether both list the same names with the same faces.
+    bool sameFaces(const FontCatalogue &other) const
+    {
+        return m_names == other.m_names && m_faces == other.m_faces && m_aliases == other.m_aliases;
+    }
+    // The face for a listed name or another name of a face, letter case counting.
+    std::optional<FaceRef> exactFace(const QString &family) const;
 
 private:
     QStringList m_names;

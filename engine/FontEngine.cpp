@@ -63,6 +63,9 @@ std::optional<FaceRef> matchSansSerif(QString *family)
 
 struct FontEngine::Private {
     std::optional<FontCatalogue> catalogue;
+    // Font files the user opened: their families come before the installed ones of the same name.
+    std::optional<FontCatalogue> opened;
+    std::vector<FontRecord> openedRecords;
     int screenCount = 0;
     bool fallbackResolved = false;
     std::optional<FaceRef> fallbackRef;
@@ -245,6 +248,38 @@ struct FontEngine::Private {
         return *catalogue;
     }
 
+    // The face of a family, an opened file's first; letter case is ignored only where no face has
+    // the name as it is. Threads may call it while the catalogues stay as they are.
+    std::optional<FaceRef> faceFor(const QString &family) const
+    {
+        if (opened) {
+            if (std::optional<FaceRef> face = opened->exactFace(family))
+                return face;
+        }
+        if (std::optional<FaceRef> face = catalogue->exactFace(family))
+            return face;
+        if (opened) {
+            if (std::optional<FaceRef> face = opened->face(family))
+                return face;
+        }
+        return catalogue->face(family);
+    }
+
+    // Measurements and label images are kept by family name: the name may now mean another face.
+    void forgetFaces()
+    {
+        quietPreparer();
+        main.reset();
+        helpers.clear();
+        {
+            std::lock_guard lock(inkMutex);
+            inks.clear();
+            bigInks.clear();
+        }
+        std::lock_guard lock(metricsMutex);
+        metrics.clear();
+    }
+
     const std::optional<FaceRef> &fallback()
     {
         if (!fallbackResolved) {
@@ -293,6 +328,85 @@ QStringList FontEngine::familyNames()
     return d->cat().names();
 }
 
+bool FontEngine::reloadInstalled()
+{
+    d->cat();
+    // A new configuration: fontconfig reads its files and looks at its folders again.
+    FcInitReinitialize();
+    FontCatalogue fresh = FontCatalogue::fromRecords(FontCatalogue::listRecords());
+    const bool changed = !fresh.sameFaces(*d->catalogue);
+    d->forgetFaces();
+    d->catalogue = std::move(fresh);
+    d->screenCount = int(d->catalogue->names().size());
+    return changed;
+}
+
+QStringList FontEngine::fontFolders()
+{
+    QStringList folders;
+    FcConfig *config = FcConfigReference(nullptr);
+    if (!config)
+        return folders;
+    for (FcStrList *list : {FcConfigGetFontDirs(config), FcConfigGetConfigDirs(config)}) {
+        if (!list)
+            continue;
+        while (FcChar8 *dir = FcStrListNext(list)) {
+            const QString folder = QString::fromLocal8Bit(reinterpret_cast<const char *>(dir));
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+        FcStrListDone(list);
+    }
+    FcConfigDestroy(config);
+    return folders;
+}
+
+void FontEngine::openFaces(const std::vector<FontRecord> &faces)
+{
+    d->cat();
+    d->forgetFaces();
+    d->openedRecords = faces;
+    if (faces.empty())
+        d->opened.reset();
+    else
+        d->opened = FontCatalogue::fromRecords(d->openedRecords);
+}
+
+QStringList FontEngine::openedFamilyNames() const
+{
+    return d->opened ? d->opened->names() : QStringList();
+}
+
+std::optional<FaceRef> FontEngine::faceFor(const QString &family)
+{
+    d->cat();
+    return d->faceFor(family);
+}
+
+std::optional<FontEngine::OpenedFace> FontEngine::openedFace(const QString &family) const
+{
+    if (!d->opened)
+        return std::nullopt;
+    const std::optional<FaceRef> face = d->opened->exactFace(family);
+    if (!face)
+        return std::nullopt;
+    OpenedFace out;
+    out.file = face->file;
+    out.index = face->index;
+    for (const FontRecord &r : d->openedRecords) {
+        if (r.file == face->file && r.index == face->index && out.family.isEmpty()) {
+            out.family = r.families.value(0);
+            out.style = r.styles.value(0);
+            out.foundry = r.foundry;
+        }
+    }
+    for (const FontRecord &r : d->openedRecords) {
+        if (r.families.value(0) == out.family && !out.familyFiles.contains(r.file))
+            out.familyFiles << r.file;
+    }
+    return out;
+}
+
 int FontEngine::screenFontCount()
 {
     d->cat();
@@ -313,7 +427,8 @@ FontEngine::Metrics FontEngine::measure(const QString &family, const QString &te
 {
     if (const std::optional<Metrics> known = d->knownMetrics(Private::inkKey(family, text, pixelSize)))
         return *known;
-    const std::optional<FaceRef> face = d->cat().face(family);
+    d->cat();
+    const std::optional<FaceRef> face = d->faceFor(family);
     if (const std::optional<Metrics> stored = d->storedMetrics(family, face, text, pixelSize))
         return *stored;
     return d->measured(d->mainSession(), family, face, text, pixelSize);
@@ -321,7 +436,8 @@ FontEngine::Metrics FontEngine::measure(const QString &family, const QString &te
 
 void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
+    const Private &faces = *d;
     FaceSession &main = d->mainSession();
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -330,7 +446,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
             job.result = *known;
             continue;
         }
-        const std::optional<FaceRef> face = cat.face(job.family);
+        const std::optional<FaceRef> face = faces.faceFor(job.family);
         if (const std::optional<Metrics> stored = d->storedMetrics(job.family, face, job.text, job.pixelSize)) {
             job.result = *stored;
             for (const double size : alsoAt)
@@ -354,7 +470,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
             const std::size_t end = std::min(missing.size(), begin + chunk);
             for (std::size_t k = begin; k < end; ++k) {
                 MeasureJob &job = jobs[missing[k]];
-                const std::optional<FaceRef> face = cat.face(job.family);
+                const std::optional<FaceRef> face = faces.faceFor(job.family);
                 job.result = d->measured(session, job.family, face, job.text, job.pixelSize);
                 for (const double size : alsoAt) {
                     if (size != job.pixelSize && !d->knownMetrics(Private::inkKey(job.family, job.text, size))
@@ -375,15 +491,15 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
 
 void FontEngine::prepareInk(std::span<const InkJob> jobs)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
     d->fallback(); // fontconfig is asked on this thread only
     {
         std::lock_guard lock(d->queueMutex);
         d->queue.clear();
         for (const InkJob &job : jobs) {
             if (!job.text.isEmpty() && job.pixelSize > 0)
-                d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize), cat.face(job.family), job.text,
-                                    job.pixelSize, job.bounds});
+                d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize),
+                                    d->faceFor(job.family), job.text, job.pixelSize, job.bounds});
         }
     }
     if (jobs.empty() && !d->preparer.joinable())
@@ -396,7 +512,8 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
 std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
                                                   std::chrono::steady_clock::time_point until)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
+    const Private &faces = *d;
     FaceSession &main = d->mainSession();
     std::vector<std::size_t> missing;
     for (std::size_t k = 0; k < jobs.size(); ++k) {
@@ -438,8 +555,8 @@ std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
                 break;
             const InkJob &job = jobs[missing[i]];
             d->storeInk(Private::inkKey(job.family, job.text, job.pixelSize),
-                        std::make_shared<TextInk>(
-                            d->render(session, cat.face(job.family), job.text, job.pixelSize, qRgb(0, 0, 0), job.bounds)));
+                        std::make_shared<TextInk>(d->render(session, faces.faceFor(job.family), job.text,
+                                                            job.pixelSize, qRgb(0, 0, 0), job.bounds)));
             made[i] = 1;
         }
     };
@@ -483,8 +600,9 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
     if (ink && !ink->picture.isNull() && ink->pictureInk != inkColor)
         ink.reset(); // a colour picture carries the text colour it was made with
     if (!ink) {
+        d->cat();
         ink = std::make_shared<TextInk>(
-            d->render(d->mainSession(), d->cat().face(family), text, pixelSize, inkColor, bounds));
+            d->render(d->mainSession(), d->faceFor(family), text, pixelSize, inkColor, bounds));
         d->storeInk(key, ink);
     }
     if (ink->width <= 0 || ink->height <= 0)

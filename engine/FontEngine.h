@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "engine/FontCatalogue.h"
 
 class QPainter;
 
@@ -27,8 +30,37 @@ public:
 
     // One name per installed family, as Qt names families, in the order fontconfig reports them.
     // Names that differ only in letter case are two families (Qt folds them into one).
-    // Read once per run: fonts installed later are not in it.
+    // Read once, and again by reloadInstalled().
     QStringList familyNames();
+    // Reads the installed fonts anew, fontconfig's configuration with them (fonts installed or
+    // removed since). Returns whether the families or their faces changed. Measurements and label
+    // images made so far are dropped.
+    bool reloadInstalled();
+    // The folders fontconfig takes fonts from, and those its configuration names that do not exist
+    // (yet): where fonts appear when they are installed.
+    static QStringList fontFolders();
+
+    // Faces of font files the user opened, shown instead of the installed families: from now on a
+    // family of theirs is measured and drawn with its own face, also where an installed family has
+    // the same name. Their names are chosen as for the installed families (one face per family).
+    // None: the installed families alone again. Measurements and label images are dropped.
+    void openFaces(const std::vector<FontRecord> &faces);
+    // The families of the opened files, in the order of their faces; empty when none is open.
+    QStringList openedFamilyNames() const;
+    // The file and face that measure and draw a family: an opened file's for a family of the
+    // opened files, else the installed face. For everything else that shows a family (the sample
+    // window, printing).
+    std::optional<FaceRef> faceFor(const QString &family);
+    struct OpenedFace {
+        QString family; // the face's own (first) family name
+        QString style; // its style name
+        QString foundry; // as fontconfig names it, may be empty
+        QByteArray file;
+        int index = 0;
+        QList<QByteArray> familyFiles; // every opened file with a face of this family
+    };
+    // The opened face of a family of the opened files.
+    std::optional<OpenedFace> openedFace(const QString &family) const;
     // The number of font families the system reports at this moment.
     int screenFontCount();
     // The family of the face that stands in for missing characters and unusable faces: what

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/FontCatalogue.h"
 #include "fonts/FontLabel.h"
 
 // The font pages: the family list, the label array lblFont, the page split, the page on view, the
@@ -23,10 +24,23 @@ public:
     // Back to the state at program start: no families, element 0 alone, no page, no current label.
     void reset();
 
-    // Every installed family in the font list's order (letter case ignored, stable).
+    // The families shown as labels, in the font list's order (letter case ignored, stable): the
+    // installed ones, or those of the font files the user opened.
     const QStringList &families() const { return m_families; }
-    void setFamilies(const QStringList &sorted);
     int familyCount() const { return int(m_families.size()); }
+    // The installed families, in the font list's order; shown unless opened files are.
+    const QStringList &installedFamilies() const { return m_installed; }
+    void setFamilies(const QStringList &sorted);
+
+    // The faces of font files the user opened (as the engine read them) shown instead of the
+    // installed families; `files` are the files they come from. Replaces what was opened before.
+    void showOpenedFonts(const std::vector<FontRecord> &faces, const QStringList &files);
+    // The installed families shown again.
+    void showInstalledFonts();
+    bool showsOpenedFiles() const { return !m_openedFiles.isEmpty(); }
+    const QStringList &openedFiles() const { return m_openedFiles; }
+    // The families a sample area can take: those shown, then the installed ones not among them.
+    QStringList sampleFamilies() const;
 
     // The area the labels are laid out on (the font window's inner size), in twips.
     float areaWidth() const { return m_areaWidth; }
@@ -100,6 +114,9 @@ public:
     void clearSampleText();
 
 signals:
+    // The families shown changed (installed fonts read again, files opened, or the installed
+    // shown again); a layout follows.
+    void familiesChanged();
     // A layout made a new page split (setPages).
     void layoutChanged();
     // Page `page` is on view.
@@ -124,7 +141,11 @@ private:
     FontLabel &label(int index);
     template<typename Change> void changeLabel(int index, Change change);
 
+    void setShownFamilies(const QStringList &sorted);
+
     QStringList m_families;
+    QStringList m_installed;
+    QStringList m_openedFiles;
     float m_areaWidth = 0;
     float m_areaHeight = 0;
     mutable std::vector<FontLabel> m_labels;

@@ -152,19 +152,26 @@ void MoveCurrentLabel(int step)
         pages.setCurrentLabel(step > 0 ? now.front() : now.back());
 }
 
-void ResetLabels()
+void RebuildPages(bool namesBack, int pageNumber)
 {
     frmFonts *fonts = frmFonts::load();
     FontPages &pages = FontPages::instance();
-    pages.setLabelVisible(0, false);
-    pages.setLabelAutoSize(0, true);
-    pages.clearSampleText();
+    if (namesBack) {
+        pages.setLabelVisible(0, false);
+        pages.setLabelAutoSize(0, true);
+        pages.clearSampleText();
+    }
     SetupPrintScroll();
     fonts->Hide();
     UnloadFontLabels();
     LayoutFontLabels();
-    ShowPage(1);
+    ShowPage(pageNumber >= 1 && pageNumber <= pages.pageCount() ? pageNumber : 1);
     fonts->Show();
+}
+
+void ResetLabels()
+{
+    RebuildPages(true);
 }
 
 void NormalDisplay()

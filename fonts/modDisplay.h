@@ -10,6 +10,11 @@ void ResetLabels();
 void NormalDisplay();
 void PrintableDisplay();
 
+// Lays the pages out anew for the families shown now, in the display on view, and shows page
+// `pageNumber` (page 1 when there is no such page any more). With `namesBack` the labels show
+// their family names again, as Reset Labels gives them back; else a sample text on them stays.
+void RebuildPages(bool namesBack, int pageNumber = 1);
+
 // Destroys every label but lblFont(0) and every page button but cmdPage(0).
 void UnloadFontLabels();
 // Shows the scroll strip and resets the scroll bar in the printable display; hides it otherwise.

@@ -61,6 +61,15 @@ void CreatePageButtons()
     main->showPageButton(0);
 
     const int pageCount = vs.LastPage + 1;
+    const FontPages &pages = FontPages::instance();
+    if (pages.showsOpenedFiles()) {
+        main->showCountCaption(
+            QCoreApplication::translate("modFonts", "There are %n pages containing %1 fonts from %2 files.",
+                                        nullptr, pageCount)
+                .arg(pages.familyCount())
+                .arg(pages.openedFiles().size()));
+        return;
+    }
     main->showCountCaption(QCoreApplication::translate("modFonts",
                                                        "There are %n pages containing %1 installed fonts.",
                                                        nullptr, pageCount)
@@ -121,21 +130,38 @@ void PrepareInkAhead()
     fonts->prepareInkAhead(order);
 }
 
+namespace {
+QStringList sortedNames()
+{
+    QStringList names = FontEngine::instance().familyNames();
+    std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
+    return names;
+}
+
+QStringList &sortedFamilies()
+{
+    // Sorted once for each time the family list is read.
+    static QStringList sorted = sortedNames();
+    return sorted;
+}
+} // namespace
+
 const QStringList &SortedFamilyNames()
 {
-    // The family list is read once per run, so it is sorted once too.
-    static const QStringList sorted = [] {
-        QStringList names = FontEngine::instance().familyNames();
-        std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
-        return names;
-    }();
-    return sorted;
+    return sortedFamilies();
+}
+
+void SortFamilyNamesAgain()
+{
+    sortedFamilies() = sortedNames();
 }
 
 void PrepareFirstPageAhead()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QStringList &names = SortedFamilyNames();
+    // The families of files opened on the command line, else the installed ones.
+    const FontPages &pages = FontPages::instance();
+    const QStringList &names = pages.showsOpenedFiles() ? pages.families() : SortedFamilyNames();
     if (!screen || names.isEmpty())
         return;
     // How many fit is known only after the layout, so this takes as many short names as the

@@ -15,6 +15,8 @@ void PrepareInkAhead();
 
 // Every installed family in the font list's order (case-insensitive, stable).
 const QStringList &SortedFamilyNames();
+// Sorts them again, after the installed fonts were read again.
+void SortFamilyNamesAgain();
 
 // Has the images of the first families in the list's order made ahead, as many as a screen could
 // show, while the frame is built and shown: page 1 holds them, whatever its size turns out to be.

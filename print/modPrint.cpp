@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "fonts/FamilyFonts.h"
 #include "fonts/FontPages.h"
 #include "print/CupsJob.h"
 #include "shell/MessageBox.h"
@@ -144,9 +145,14 @@ void printPage(QPainter &painter, const FontPages &fonts)
     const double wf = fonts.areaWidth();
     const double hf = fonts.areaHeight();
     painter.setPen(Qt::black);
+    QStringList families;
+    for (const int i : fonts.visibleLabels())
+        families << fonts.lblFont(i).FontName;
+    prepareFamilyFonts(families);
     for (const int i : fonts.visibleLabels()) {
         const FontLabel &label = fonts.lblFont(i);
-        QFont font(label.FontName);
+        QFont font;
+        setFontFamily(font, label.FontName);
         font.setPointSizeF(label.FontSize);
         font.setBold(label.FontBold);
         font.setItalic(label.FontItalic);

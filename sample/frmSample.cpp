@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "fonts/FamilyFonts.h"
 #include "fonts/FontPages.h"
 #include "sample/DesignFont.h"
 #include "shell/Colors.h"
@@ -367,8 +368,16 @@ void frmSample::setArea1Seen(bool seen)
 
 void frmSample::LoadComboFonts()
 {
-    // Entry i here is entry i of the font list; the box is not emptied first.
-    appendEntries(cmbFonts, FontPages::instance().families(), cmbFonts->currentText());
+    // Entry i here is entry i of the font list; the box is not emptied first. Opened files' families
+    // are followed by the installed ones.
+    appendEntries(cmbFonts, FontPages::instance().sampleFamilies(), cmbFonts->currentText());
+}
+
+void frmSample::reloadFontEntries()
+{
+    const QString shown = cmbFonts->currentText();
+    cmbFonts->clear();
+    appendEntries(cmbFonts, FontPages::instance().sampleFamilies(), shown);
 }
 
 void frmSample::Form_Unload()
@@ -401,13 +410,16 @@ bool frmSample::eventFilter(QObject *watched, QEvent *event)
 
 QString frmSample::sampleFontName(int index) const
 {
-    return txtSample(index)->font().family();
+    // The family as the labels name it; Qt may know the face by another name.
+    const QVariant name = txtSample(index)->property("sampleFamily");
+    return name.isValid() ? name.toString() : txtSample(index)->font().family();
 }
 
 void frmSample::setSampleFontName(int index, const QString &name)
 {
     QFont f = txtSample(index)->font();
-    f.setFamily(name);
+    setFontFamily(f, name);
+    txtSample(index)->setProperty("sampleFamily", name);
     txtSample(index)->setFont(f);
 }
 

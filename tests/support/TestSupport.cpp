@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/Composition.h"
+#include "fonts/FamilyFonts.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/frmMain.h"
@@ -24,7 +25,7 @@ MessageRecorder::MessageRecorder()
 {
     setMsgHook([this](const MsgRequest &r) {
         messages.append(r);
-        return MsgResult::Ok;
+        return r.buttons == MsgButtons::YesNo ? answer : MsgResult::Ok;
     });
 }
 
@@ -49,6 +50,7 @@ void resetProgramState()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     viewState = {};
     FontPages::instance().reset();
+    forgetOpenedFamilyFonts();
 }
 
 bool onRealWindowSystem()
@@ -155,7 +157,8 @@ void addFamily(const QString &name)
     const auto at = std::upper_bound(names.begin(), names.end(), name, SortedListBox::lessNoCase);
     names.insert(at, name);
     FontPages::instance().setFamilies(names);
-    child<SortedListBox>(frmMain::load(), "lstFonts")->AddItem(name);
+    // The frame's list follows the model's (it does by itself once the frame is loaded).
+    frmMain::load()->showFamilies(FontPages::instance().families());
 }
 
 QList<int> indexRange(int first, int last)

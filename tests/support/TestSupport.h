@@ -9,9 +9,11 @@
 #include "Children.h"
 #include "shell/MessageBox.h"
 
-// Records every message the program shows and answers it with OK, so no test blocks on a dialog.
+// Records every message the program shows and answers it with OK (a question with `answer`), so no
+// test blocks on a dialog.
 class MessageRecorder {
 public:
+    MsgResult answer = MsgResult::No;
     MessageRecorder();
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder &) = delete;
