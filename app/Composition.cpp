@@ -7,6 +7,7 @@
 #include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
+#include "fonts/modInstall.h"
 #include "fonts/modOpenFiles.h"
 #include "help/modInfo.h"
 #include "print/modPrint.h"
@@ -40,6 +41,7 @@ void connectFrame(frmMain *frame)
     });
     QObject::connect(frame, &frmMain::openFilesRequested, frame, &mnuFileOpen_Click);
     QObject::connect(frame, &frmMain::installedFontsRequested, frame, &mnuFileInstalled_Click);
+    QObject::connect(frame, &frmMain::installForMeRequested, frame, &mnuFileInstall_Click);
     QObject::connect(frame, &frmMain::filesDropped, frame, &OpenFontFiles);
     // What the files of the command line brought is told once page 1 is painted.
     QObject::connect(

@@ -334,11 +334,12 @@ bool FontEngine::reloadInstalled()
     // A new configuration: fontconfig reads its files and looks at its folders again.
     FcInitReinitialize();
     FontCatalogue fresh = FontCatalogue::fromRecords(FontCatalogue::listRecords());
-    const bool changed = !fresh.sameFaces(*d->catalogue);
+    if (fresh.sameFaces(*d->catalogue))
+        return false;
     d->forgetFaces();
     d->catalogue = std::move(fresh);
     d->screenCount = int(d->catalogue->names().size());
-    return changed;
+    return true;
 }
 
 QStringList FontEngine::fontFolders()

@@ -66,9 +66,12 @@ void FontPages::reset()
 
 void FontPages::setFamilies(const QStringList &sorted)
 {
+    const bool changed = sorted != m_installed;
     m_installed = sorted;
     if (!showsOpenedFiles())
         setShownFamilies(sorted);
+    else if (changed)
+        emit familiesChanged(); // the installed ones that follow them in a sample window's list
 }
 
 void FontPages::setShownFamilies(const QStringList &sorted)

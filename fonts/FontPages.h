@@ -115,7 +115,7 @@ public:
 
 signals:
     // The families shown changed (installed fonts read again, files opened, or the installed
-    // shown again); a layout follows.
+    // shown again; a layout follows), or the installed ones while opened files are shown.
     void familiesChanged();
     // A layout made a new page split (setPages).
     void layoutChanged();

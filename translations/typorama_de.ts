@@ -104,6 +104,17 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     </message>
 </context>
 <context>
+    <name>FontInstall</name>
+    <message>
+        <source>it has no file name</source>
+        <translation>sie hat keinen Dateinamen</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>frmFonts</name>
     <message>
         <source>Viewing Fonts</source>
@@ -443,6 +454,49 @@ Je nach Drucker und Druckereinstellungen sieht die gedruckte Seite vielleicht ni
 Version %2.%3.%4</source>
         <translation>%1<byte value="xd"/>
 Version %2.%3.%4</translation>
+    </message>
+</context>
+<context>
+    <name>modInstall</name>
+    <message numerus="yes">
+        <source>Installed %n font files for you.</source>
+        <translation>
+            <numerusform>%n Schriftdatei für Sie installiert.</numerusform>
+            <numerusform>%n Schriftdateien für Sie installiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n font files were installed already.</source>
+        <translation>
+            <numerusform>%n Schriftdatei war schon installiert.</numerusform>
+            <numerusform>%n Schriftdateien waren schon installiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n installed font files were kept as they were.</source>
+        <translation>
+            <numerusform>%n installierte Schriftdatei blieb, wie sie war.</numerusform>
+            <numerusform>%n installierte Schriftdateien blieben, wie sie waren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These font files could not be installed:</source>
+        <translation>Diese Schriftdateien konnten nicht installiert werden:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replace the installed %1?</source>
+        <translation>Die installierte Datei %1 ersetzen?</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@ struct FontSetOptions {
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
+    bool userFolder = false; // the configuration names the user's font folder too, as a desktop's does
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
 
