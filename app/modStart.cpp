@@ -15,6 +15,7 @@
 #include "fonts/frmMain.h"
 #include "fonts/modFind.h"
 #include "fonts/modFonts.h"
+#include "fonts/modInstall.h"
 #include "fonts/modOpenFiles.h"
 #include "sample/frmSample.h"
 #include "shell/Icons.h"
@@ -83,6 +84,8 @@ void Main(const QStringList &files)
                              [] { FontEngine::instance().saveMeasurements(); });
     }
     OpenFontFilesAtStart(files);
+    // Fonts installed or removed while the program runs are seen.
+    WatchInstalledFonts();
     PrepareFirstPageAhead();
     frmMain *frame = frmMain::load();
     ConnectFindBar(frame->findBarWidget());

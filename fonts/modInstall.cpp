@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "engine/FontEngine.h"
+#include "engine/FontWatcher.h"
 #include "fonts/FamilyFonts.h"
 #include "fonts/FontInstall.h"
 #include "fonts/FontPages.h"
@@ -127,4 +128,17 @@ void ReloadInstalledFonts()
     if (const int itsPage = pages.pageOfLabel(again); itsPage >= 0 && itsPage != pages.shownPage())
         ShowPage(itsPage + 1);
     pages.setCurrentLabel(again);
+}
+
+void WatchInstalledFonts()
+{
+    static FontWatcher *watcher = nullptr;
+    if (watcher)
+        return;
+    watcher = new FontWatcher(qApp);
+    QObject::connect(watcher, &FontWatcher::fontsChanged, watcher, [] {
+        ReloadInstalledFonts();
+        watcher->watch(); // folders may have come or gone
+    });
+    watcher->watch();
 }

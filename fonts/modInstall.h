@@ -14,3 +14,6 @@ void mnuFileInstall_Click();
 // are laid out anew, on the page that was on view where it still exists, and with the current
 // label where its family still exists.
 void ReloadInstalledFonts();
+
+// From now on the installed fonts are read again whenever fontconfig's folders change.
+void WatchInstalledFonts();

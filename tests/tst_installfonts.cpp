@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Installing opened font files for the user: copied, skipped when the same, asked when different,
-// errors named with no partial file left.
+// Installing opened font files for the user (copied, skipped when the same, asked when different,
+// errors named with no partial file left), and installed fonts that change while the program runs:
+// a font put into a watched folder appears and goes again, the page and the current label kept,
+// and nothing runs while nothing changes.
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <unistd.h>
 
 #include "FontSet.h"
@@ -15,6 +18,7 @@
 #include "fonts/FontInstall.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmMain.h"
+#include "fonts/modFonts.h"
 #include "fonts/modInstall.h"
 #include "shell/ViewState.h"
 
@@ -29,6 +33,13 @@ QByteArray bytesOf(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Every entry of a folder, hidden ones too.
@@ -61,6 +72,9 @@ private slots:
     void installCopiesSkipsAndAsks();
     void installErrors_data();
     void installErrors();
+    void fontPutIntoWatchedFolder_data();
+    void fontPutIntoWatchedFolder();
+    void idleWhileNothingChanges();
 
 private:
     frmMain *startWith(const QStringList &files);
@@ -230,6 +244,61 @@ void TestInstallFonts::installErrors()
     if (QFileInfo(m_userFonts).isDir())
         QCOMPARE(entriesOf(m_userFonts), before);
     QCOMPARE(FontPages::instance().installedFamilies().size(), installed);
+}
+
+void TestInstallFonts::fontPutIntoWatchedFolder_data()
+{
+    QTest::addColumn<bool>("userFolder");
+    QTest::newRow("a folder of the installed fonts") << false;
+    // Not there at start: it is noticed when it is made.
+    QTest::newRow("the user's font folder, made then") << true;
+}
+
+void TestInstallFonts::fontPutIntoWatchedFolder()
+{
+    QFETCH(bool, userFolder);
+    QVERIFY(!QFileInfo::exists(m_userFonts));
+    frmMain *frame = startWith({});
+    QVERIFY(frame);
+    FontPages &pages = FontPages::instance();
+    QVERIFY(pages.pageCount() >= 3);
+    // Page 2 on view, its fifth label the current one.
+    ShowPage(2);
+    const int current = pages.labelsOfPage(1).at(4);
+    pages.setCurrentLabel(current);
+    const QString family = pages.lblFont(current).FontName;
+    const QStringList before = labelFamilies();
+    const QString installedCount = child<QLabel>(frame, "lblFontNum")->text().section(QLatin1Char(' '), 5, 5);
+
+    const QString folder = userFolder ? m_userFonts : FontSet::fontsPath(FontSet::installedFolder());
+    QVERIFY(QDir().mkpath(folder));
+    const QString put = folder + QStringLiteral("/added.ttf");
+    QVERIFY(QFile::copy(m_added, put));
+    QTRY_VERIFY_WITH_TIMEOUT(labelFamilies().contains(QStringLiteral("Aardvark Added")), 10000);
+    QCOMPARE(labelFamilies().size(), before.size() + 1);
+    QCOMPARE(child<QLabel>(frame, "lblFontNum")->text().section(QLatin1Char(' '), 5, 5),
+             QString::number(installedCount.toInt() + 1));
+    // The current label's family is still the current one, on the page on view.
+    QCOMPARE(pages.lblFont(pages.currentLabel()).FontName, family);
+    QCOMPARE(pages.pageOfLabel(pages.currentLabel()), pages.shownPage());
+    QCOMPARE(pages.shownPage(), 1);
+
+    QVERIFY(QFile::remove(put));
+    QTRY_VERIFY_WITH_TIMEOUT(!labelFamilies().contains(QStringLiteral("Aardvark Added")), 10000);
+    QCOMPARE(labelFamilies(), before);
+    QCOMPARE(pages.lblFont(pages.currentLabel()).FontName, family);
+    QCOMPARE(pages.shownPage(), 1);
+}
+
+void TestInstallFonts::idleWhileNothingChanges()
+{
+    QVERIFY(startWith({}));
+    // Whatever the start left to do is done first.
+    QTest::qWait(3000);
+    const double start = cpuSeconds();
+    QTest::qWait(3000);
+    const double used = cpuSeconds() - start;
+    QVERIFY2(used < 0.1, qPrintable(QStringLiteral("%1 s of processor time in 3 s of nothing").arg(used)));
 }
 
 QTEST_MAIN(TestInstallFonts)
