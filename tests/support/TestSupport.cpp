@@ -94,7 +94,8 @@ ProgramSession::~ProgramSession()
     stop();
 }
 
-QString ProgramSession::start(const QString &program, const QString &fontsConfig, const QString &home)
+QString ProgramSession::start(const QString &program, const QString &fontsConfig, const QString &home,
+                              const QStringList &args)
 {
     m_bus.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -124,7 +125,7 @@ QString ProgramSession::start(const QString &program, const QString &fontsConfig
 
     m_app.setProcessEnvironment(m_env);
     m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start(program, {});
+    m_app.start(program, args);
     if (!m_app.waitForStarted(5000))
         return QStringLiteral("the program did not start");
     return QString();
