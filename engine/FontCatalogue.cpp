@@ -1,7 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "FontCatalogue.h"
 
+#include <QScopeGuard>
+
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include <fontconfig/fcfreetype.h>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <tuple>
@@ -95,6 +107,80 @@ std::optional<FontRecord> recordOf(FcPattern *p)
     FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
     FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
     return r;
+}
+
+// Files up to this size are read whole for FreeType.
+constexpr qint64 kWholeFileBytes = 1024 * 1024;
+
+unsigned long readFile(int fd, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    if (count == 0) // a seek: non-zero means failure
+        return offset > stream->size ? 1 : 0;
+    return readFile(int(stream->descriptor.value), offset, buffer, count);
+}
+
+// The records of one face of a file and of its named instances, in the order and with the indices
+// fontconfig gives them when it lists an installed file: the face itself, each named instance that
+// differs from it, then a variable font as a whole. False when the face cannot be read at all.
+bool addFaceRecords(FT_Face face, const QByteArray &file, unsigned faceNumber,
+                    std::vector<FontRecord> &records)
+{
+    FT_MM_Var *mm = nullptr;
+    unsigned instances = unsigned(face->style_flags >> 16);
+    if (instances > 0 && FT_Get_MM_Var(face, &mm) != 0) {
+        mm = nullptr;
+        instances = 0;
+    }
+    constexpr unsigned kWhole = 0x8000;
+    bool read = true;
+    for (unsigned instance = 0;;) {
+        bool skip = false;
+        if (instance == kWhole) {
+            FT_Set_Var_Design_Coordinates(face, 0, nullptr);
+        } else if (instance > 0) {
+            const FT_Var_Named_Style &style = mm->namedstyle[instance - 1];
+            skip = true;
+            for (FT_UInt a = 0; a < mm->num_axis; ++a)
+                skip = skip && style.coords[a] == mm->axis[a].def;
+            if (!skip)
+                FT_Set_Var_Design_Coordinates(face, mm->num_axis, style.coords);
+        }
+        if (!skip) {
+            FcPattern *p = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8 *>(file.constData()),
+                                               (instance << 16) + faceNumber, nullptr);
+            if (p) {
+                if (std::optional<FontRecord> r = recordOf(p))
+                    records.push_back(std::move(*r));
+                FcPatternDestroy(p);
+            } else if (instance != kWhole) {
+                read = false;
+                break;
+            }
+        }
+        if (instance < instances)
+            ++instance;
+        else if (instance == instances)
+            instance = kWhole;
+        else
+            break;
+    }
+    if (mm)
+        FT_Done_MM_Var(face->glyph->library, mm);
+    return read;
 }
 
 } // namespace
@@ -201,16 +287,57 @@ std::vector<FontRecord> FontCatalogue::listRecords()
 std::vector<FontRecord> FontCatalogue::queryFile(const QByteArray &file)
 {
     std::vector<FontRecord> records;
-    FcFontSet *set = FcFontSetCreate();
-    if (!set)
+    // Not blocking: should a FIFO have taken the file's place since its caller looked, the open
+    // does not wait for a writer, and the check below turns it away.
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return records;
-    int count = 0;
-    // Every face of the file, and every named instance of a variable one, as fontconfig lists them.
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), ~0U, nullptr, &count, set);
-    for (int i = 0; i < set->nfont; ++i) {
-        if (std::optional<FontRecord> r = recordOf(set->fonts[i]))
-            records.push_back(std::move(*r));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return records;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return records;
+    const auto doneLibrary = qScopeGuard([library] { FT_Done_FreeType(library); });
+
+    // A small file is read whole; a larger one is read as FreeType asks, never mapped.
+    QByteArray whole;
+    if (st.st_size <= kWholeFileBytes) {
+        whole.resize(qsizetype(st.st_size));
+        whole.truncate(qsizetype(readFile(fd, 0, reinterpret_cast<unsigned char *>(whole.data()),
+                                          static_cast<unsigned long>(st.st_size))));
+        if (whole.isEmpty())
+            return records;
     }
-    FcFontSetDestroy(set);
+    FT_StreamRec stream {};
+    auto openFace = [&](FT_Long index, FT_Face *face) {
+        FT_Open_Args args {};
+        if (!whole.isEmpty()) {
+            args.flags = FT_OPEN_MEMORY;
+            args.memory_base = reinterpret_cast<const FT_Byte *>(whole.constData());
+            args.memory_size = FT_Long(whole.size());
+        } else {
+            stream = FT_StreamRec {};
+            stream.size = static_cast<unsigned long>(st.st_size);
+            stream.descriptor.value = fd;
+            stream.read = readStream;
+            args.flags = FT_OPEN_STREAM;
+            args.stream = &stream;
+        }
+        return FT_Open_Face(library, &args, index, face) == 0;
+    };
+    FT_Face face = nullptr;
+    if (!openFace(0, &face))
+        return records;
+    const FT_Long faces = face->num_faces;
+    for (FT_Long n = 0; n < faces; ++n) {
+        if (n > 0 && !openFace(n, &face))
+            break;
+        const bool read = addFaceRecords(face, file, unsigned(n), records);
+        FT_Done_Face(face);
+        if (!read)
+            break;
+    }
     return records;
 }

@@ -40,8 +40,8 @@ public:
     // The records of every font fontconfig lists at this moment.
     static std::vector<FontRecord> listRecords();
     // The records of every face in one font file, as fontconfig would list them were the file
-    // installed; none when FreeType cannot read it as a font. Callers make sure it is a regular
-    // file: this reads it.
+    // installed; none when FreeType cannot read it as a font or it is not a regular file. The file
+    // is read, never mapped, so that threads reading files at once do not wait for each other.
     static std::vector<FontRecord> queryFile(const QByteArray &file);
 
     // One name per family, in the order of the records. Names that differ only in letter case are

@@ -93,6 +93,7 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--copy", options.copies);
     addEach(args, "--color", options.color);
     addEach(args, "--collection", options.collection);
+    addEach(args, "--variable", options.variable);
     addEach(args, "--huge-advance", options.hugeAdvance);
     addEach(args, "--zero-advance", options.zeroAdvance);
     addEach(args, "--inverted", options.inverted);

@@ -17,6 +17,7 @@ struct FontSetOptions {
     QStringList copies;      // installed font files (by file name) copied as they are
     QStringList color;       // families whose letters are colour glyphs (red layers)
     QStringList collection {}; // families of one font collection, collection.ttc, one face each
+    QStringList variable {}; // variable families (weight), named instances Light, Regular and Bold
     QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
