@@ -5,6 +5,7 @@
 #         page_turn_ms=… page_turn_cold_ms=… find_ms=… find_unpainted_ms=… find_complete_ms=…
 #         find_typed_ms=… label_click_ms=…
 #         sample_all_ms=… reset_ms=… to_printable_ms=… to_normal_ms=… print_ms=… rss_mb=…
+#         open_files_ms=… opened_families=… install_ms=…
 #   bench dense print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=…
 # A set named by a number is generated: that many renamed copies of one face. The set "real" is
 # made of the Debian font packages listed in bench/real-fonts.txt: fetched with apt-get download
@@ -25,6 +26,10 @@
 # Then, with a private print server (CUPS with a PDF printer): print_dense_ms, Ctrl+P on a printable
 # page full of short labels (280 of a set of 290) until the job is in the queue; BENCH_DENSE=0
 # leaves it out, BENCH_SETS=" " runs it alone.
+# open_files_ms is the start with the set's font folder on the command line (`typorama FOLDER`, the
+# installed fonts being the fallback face alone) to page 1, a later start as start_ms is;
+# install_ms is Install for Me of those files into an empty font folder of the user's, fontconfig's
+# reading them included.
 # floor_ms is the least any viewer must do on the same set (fontconfig list, one FreeType face per
 # family), measured in the same run: compare against it, the machines are shared and noisy.
 # BENCH_SETS (default "100 1000 5000 10000 real") and BENCH_RUNS (default 5) change what is run.
@@ -202,9 +207,20 @@ run_program() {
         "$bench" program 2>"$work/program.log" || { cat "$work/program.log" >&2; return 1; }
 }
 
-# Runs the floor and the program on the font set of FONTCONFIG_FILE; prints the medians.
+# The program on the font files of folder $1 (not installed), a later start; prints its columns.
+run_open_files() {
+    XDG_CACHE_HOME="$work/cache" FONTCONFIG_FILE="$work/open-set/fonts.conf" QT_QPA_PLATFORM=$platform \
+        QT_ENABLE_HIGHDPI_SCALING=0 "$bench" open-files "$1" 2>"$work/program.log" >/dev/null \
+        || { cat "$work/program.log" >&2; return 1; }
+    XDG_CACHE_HOME="$work/cache" FONTCONFIG_FILE="$work/open-set/fonts.conf" QT_QPA_PLATFORM=$platform \
+        QT_ENABLE_HIGHDPI_SCALING=0 "$bench" open-files "$1" 2>"$work/program.log" \
+        || { cat "$work/program.log" >&2; return 1; }
+}
+
+# Runs the floor and the program on the font set of FONTCONFIG_FILE, whose fonts are in folder $2;
+# prints the medians.
 measure_set() {
-    local name=$1 samples="" floor program
+    local name=$1 fonts=$2 samples="" floor program opened
     for _ in $(seq "$runs"); do
         floor=$("$bench" floor)
         # The first start on these fonts, with no measurements kept from an earlier one; then a
@@ -213,22 +229,27 @@ measure_set() {
         first=$(run_program) || die "benchmark run failed"
         first=${first#*start_ms=}
         program=$(run_program) || die "benchmark run failed"
-        samples+="$floor start_first_ms=${first%% *} ${program#bench }"$'\n'
+        opened=$(run_open_files "$fonts") || die "benchmark run failed"
+        samples+="$floor start_first_ms=${first%% *} ${program#bench } ${opened#bench }"$'\n'
     done
     printf '%s' "$samples" | medians "set=$name wm=$wm"
 }
 
+# The installed fonts while a set's files are opened: the fallback face alone.
+[ -z "${sets// /}" ] || "$bench" make-open-set "$work/open-set" >&2
 for set in $sets; do
     if [ "$set" = real ]; then
         set_dir=$(real_set "$cache" 3>&1 >&2)
         export FONTCONFIG_FILE="$set_dir/fonts.conf"
+        fonts_dir="$set_dir/root/usr/share/fonts"
     else
         set_dir="$work/set-$set"
         step "Font set of $set families" >&2
         "$bench" make-set "$set_dir" "$set" >&2
         export FONTCONFIG_FILE="$set_dir/fonts.conf"
+        fonts_dir="$set_dir/fonts"
     fi
-    measure_set "$set"
+    measure_set "$set" "$fonts_dir"
     unset FONTCONFIG_FILE
     [ "$set" = real ] || rm -rf "$set_dir"
 done

@@ -13,6 +13,11 @@
 //   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
 //   typorama-bench print-dense                 Ctrl+P on that page until the job is queued on the
 //                                             default printer (CUPS_SERVER)
+//   typorama-bench make-open-set FOLDER        the fallback face alone, the user's font folder too:
+//                                             the installed fonts for open-files
+//   typorama-bench open-files FOLDER           start with FOLDER on the command line to page 1 on
+//                                             screen, then Install for Me of its files into a
+//                                             user's font folder of its own
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,6 +58,7 @@
 #include "fonts/frmFonts.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
+#include "fonts/modInstall.h"
 #include "sample/frmSample.h"
 #include "print/modPrint.h"
 #include "shell/FindBar.h"
@@ -564,6 +570,56 @@ int printDenseRun(int argc, char *argv[])
     std::_Exit(0);
 }
 
+int makeOpenSet(const QString &folder)
+{
+    FontSetOptions options;
+    options.fallback = true;
+    options.userFolder = true;
+    return makeSet(folder, options);
+}
+
+// The program started on the font files of a folder, as `typorama FOLDER`, to page 1 on screen
+// (open_files_ms, beside start_ms of the same fonts installed); then Install for Me of every file
+// shown, fontconfig's reading them included (install_ms).
+int openFilesRun(int argc, char *argv[])
+{
+    const double started = processStartMs();
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    PrepareApplication();
+    QStringList messages;
+    setMsgHook([&](const MsgRequest &r) {
+        messages << r.text;
+        return MsgResult::Ok;
+    });
+    Report report;
+    FirstPageWatch watch;
+    app.installEventFilter(&watch);
+    Main({folder});
+    if (!waitFor([&] { return watch.shownAt >= 0; }, 60000)) {
+        std::fprintf(stderr, "typorama-bench: page 1 was not shown within a minute\n");
+        return 1;
+    }
+    app.removeEventFilter(&watch);
+    report.add("open_files_ms", watch.shownAt - started);
+    report.add("opened_families", FontPages::instance().familyCount());
+    QCoreApplication::processEvents();
+    messages.clear();
+    report.add("install_ms", timeMs(mnuFileInstall_Click));
+    const QString done =
+        QStringLiteral("Installed %1 font files for you.").arg(FontPages::instance().openedFiles().size());
+    if (messages != QStringList {done}) {
+        std::fprintf(stderr, "typorama-bench: Install for Me said %s\n",
+                     qPrintable(messages.join(QLatin1Char(' '))));
+        return 1;
+    }
+    report.print();
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -583,7 +639,12 @@ int main(int argc, char *argv[])
         return engineRun();
     if (mode == "program")
         return programRun(argc, argv);
+    if (mode == "make-open-set" && argc == 3)
+        return makeOpenSet(QString::fromLocal8Bit(argv[2]));
+    if (mode == "open-files" && argc >= 3)
+        return openFilesRun(argc, argv);
     std::fprintf(stderr, "usage: typorama-bench make-set FOLDER FAMILIES | fill-cache FONTS.CONF | floor | engine | "
                          "program | make-dense-set FOLDER | print-dense\n");
+    std::fprintf(stderr, "       typorama-bench make-open-set FOLDER | open-files FOLDER\n");
     return 2;
 }
