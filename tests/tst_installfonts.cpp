@@ -5,6 +5,7 @@
 // and nothing runs while nothing changes.
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +71,7 @@ private slots:
     void init();
     void cleanup();
     void installCopiesSkipsAndAsks();
+    void questionBoxDefaultsToNo();
     void installErrors_data();
     void installErrors();
     void fontPutIntoWatchedFolder_data();
@@ -199,6 +201,27 @@ void TestInstallFonts::installCopiesSkipsAndAsks()
     QCOMPARE(bytesOf(m_userFonts + QStringLiteral("/f00001.ttf")), bytesOf(m_otherAlpha));
     QVERIFY(FontPages::instance().installedFamilies().contains(QStringLiteral("Other Alpha")));
     QVERIFY(!FontPages::instance().installedFamilies().contains(QStringLiteral("Opened Alpha")));
+}
+
+// The box itself, as the user meets it: the file's name shown as it is (never read as markup), and
+// Enter, the default, answers No.
+void TestInstallFonts::questionBoxDefaultsToNo()
+{
+    const QString text = QStringLiteral("Replace the installed <b>x</b>.ttf?");
+    QString shown;
+    bool plain = false;
+    QTimer::singleShot(0, this, [&] {
+        QMessageBox *box = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); }, 5000))
+            return;
+        shown = box->text();
+        plain = box->textFormat() == Qt::PlainText;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(MsgBox(text, kAppTitle, MsgButtons::YesNo), MsgResult::No);
+    QCOMPARE(shown, text);
+    QVERIFY(plain);
 }
 
 void TestInstallFonts::installErrors_data()
