@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <utility>
+
 #include "engine/FontFiles.h"
 #include "fonts/FamilyFonts.h"
 #include "fonts/FontPages.h"
@@ -112,8 +114,12 @@ void OpenFontFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    const QString message = showScanned(scanFiles(paths));
-    showFamiliesNow();
+    const bool openedBefore = FontPages::instance().showsOpenedFiles();
+    const FontFiles::Scan scan = scanFiles(paths);
+    const QString message = showScanned(scan);
+    // With nothing to open, installed fonts on view stay as they are, their sample text too.
+    if (!scan.fontFiles.isEmpty() || openedBefore)
+        showFamiliesNow();
     const frmMain *frame = frmMain::instance();
     if (message.isEmpty())
         return;

@@ -340,14 +340,26 @@ void TestOpenFiles::openDialog()
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame));
     QList<FileDialogRequest> asked;
-    QStringList answer {m_alpha};
+    // Nothing that is a font: the installed fonts stay as they are, the sample text on them too.
+    const QString text = path(QStringLiteral("notes.ttf"));
+    QCOMPARE(writeFile(text, "notes"), QString());
+    QStringList answer {text};
     setFileDialogHook([&](const FileDialogRequest &r) {
         asked << r;
         return answer;
     });
+    FontPages::instance().applySampleText(QStringLiteral("Hello"));
+    MessageRecorder messages;
+    QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(messages.texts(),
+             QStringList {QStringLiteral("None of these files is a font Typorama can show:\n")
+                          + isolated(text) + QStringLiteral("\n\nThe installed fonts are shown.")});
+    QVERIFY(viewState.SampleAllActive);
+    QCOMPARE(FontPages::instance().lblFont(0).Caption, QStringLiteral("Hello"));
+    answer = {m_alpha};
     QCOMPARE(child<QAction>(frame, "mnuFileOpen")->text(), QStringLiteral("&Open Font Files\u2026"));
     QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[0].filter,
              QStringLiteral("Font files (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.pfb *.pfa *.pcf "
                             "*.pcf.gz *.bdf);;All files (*)"));
@@ -359,7 +371,7 @@ void TestOpenFiles::openDialog()
     QCOMPARE(labelFamilies(), (QStringList {"Opened Beta", "Opened Gamma"}));
     answer = {};
     QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked.size(), 4);
     QCOMPARE(labelFamilies(), (QStringList {"Opened Beta", "Opened Gamma"}));
 }
 
