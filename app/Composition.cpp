@@ -8,6 +8,8 @@
 #include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
+#include "fonts/modInstall.h"
+#include "fonts/modOpenFiles.h"
 #include "help/modInfo.h"
 #include "info/frmInfo.h"
 #include "info/modFontInfo.h"
@@ -17,6 +19,8 @@
 #include "shell/Forms.h"
 #include "shell/GraphicalButton.h"
 #include "shell/ViewState.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +51,14 @@ void connectFrame(frmMain *frame)
         else
             VScroll1_Change();
     });
+    QObject::connect(frame, &frmMain::openFilesRequested, frame, &mnuFileOpen_Click);
+    QObject::connect(frame, &frmMain::installedFontsRequested, frame, &mnuFileInstalled_Click);
+    QObject::connect(frame, &frmMain::installForMeRequested, frame, &mnuFileInstall_Click);
+    QObject::connect(frame, &frmMain::filesDropped, frame, &OpenFontFiles);
+    // What the files of the command line brought is told once page 1 is painted.
+    QObject::connect(
+        frame, &frmMain::firstLayoutFinished, frame, [] { QTimer::singleShot(0, &ShowOpenFilesMessage); },
+        Qt::QueuedConnection);
     QObject::connect(frame, &frmMain::printPageRequested, frame, &PrintThisPage);
     QObject::connect(frame, &frmMain::resetLabelsRequested, frame, &ResetLabels);
     QObject::connect(frame, &frmMain::fontInformationRequested, frame,
@@ -110,5 +122,15 @@ void ComposeProgram()
     // The new captions are made ahead for the pages around the one on view.
     QObject::connect(&pages, &FontPages::captionsChanged, &pages, &PrepareInkAhead);
     // Another sample text while only the fonts that have the text are shown: those that have this one.
-    QObject::connect(&pages, &FontPages::shownFamiliesOutdated, &pages, &RebuildPages);
+    QObject::connect(&pages, &FontPages::shownFamiliesOutdated, &pages, [] { RebuildPages(); });
+    // Other families shown: the frame's list and menus, and the sample window's face list.
+    QObject::connect(&pages, &FontPages::familiesChanged, &pages, [] {
+        const FontPages &shown = FontPages::instance();
+        if (frmMain *frame = frmMain::instance()) {
+            frame->showFamilies(shown.families());
+            frame->setOpenedFilesMenus(shown.showsOpenedFiles());
+        }
+        if (frmSample *sample = frmSample::instance())
+            sample->reloadFontEntries();
+    });
 }

@@ -69,6 +69,6 @@ int main(int argc, char *argv[])
     releaseHeldMessages();
     installTranslations();
     PrepareApplication();
-    Main();
+    Main(outcome.files);
     return QApplication::exec();
 }

@@ -13,9 +13,12 @@
 #include "app/Composition.h"
 #include "app/StartAhead.h"
 #include "engine/FontEngine.h"
+#include "fonts/FontPages.h"
 #include "fonts/frmMain.h"
 #include "fonts/modFind.h"
 #include "fonts/modFonts.h"
+#include "fonts/modInstall.h"
+#include "fonts/modOpenFiles.h"
 #include "sample/frmSample.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
@@ -70,7 +73,7 @@ void PrepareStart()
     }
 }
 
-void Main()
+void Main(const QStringList &files)
 {
     ComposeProgram();
     PrepareStart();
@@ -78,15 +81,24 @@ void Main()
     // made on a thread of their own while the frame is built (Qt fills its own font database for
     // the frame's first text meanwhile). The frame's load step waits for them before it lists the
     // families.
+    // Files on the command line are opened once the engine is the UI thread's alone: the installed
+    // fonts' page 1 is not made ahead then.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const FirstPageGuess firstPage = GuessFirstPage();
-    StartLoadingFonts(cache.isEmpty() ? QString() : cache + QStringLiteral("/typorama/label-metrics"), firstPage);
+    StartLoadingFonts(cache.isEmpty() ? QString() : cache + QStringLiteral("/typorama/label-metrics"),
+                      files.isEmpty() ? firstPage : FirstPageGuess {});
     static bool savedOnQuit = false;
     if (!cache.isEmpty() && !std::exchange(savedOnQuit, true))
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                          [] { FontEngine::instance().saveMeasurements(); });
     frmMain *frame = frmMain::load();
     FinishLoadingFonts();
+    if (!files.isEmpty()) {
+        OpenFontFilesAtStart(files);
+        PrepareFirstPageAhead(firstPage, FontPages::instance().families());
+    }
+    // Fonts installed or removed while the program runs are seen.
+    WatchInstalledFonts();
     ConnectFindBar(frame->findBarWidget());
     // While the user looks at page 1: the sample window's fonts and icon, so that a first click
     // on a label waits only for the clicked face. Queued, then timed: after page 1's paint and

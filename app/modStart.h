@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's start-up procedure: records the program folder and the screen's twips per
-// pixel, makes the "Typorama" folder in the user's documents folder, and shows the frame.
-void Main();
+// pixel, makes the "Typorama" folder in the user's documents folder, and shows the frame. With
+// font files or folders (the command line), the frame shows the families of those files.
+void Main(const QStringList &files = {});
 
 // The start-up steps before the frame is shown, apart for tests.
 void PrepareStart();

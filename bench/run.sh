@@ -6,7 +6,7 @@
 #         measure_ms=… prepare_ahead_ms=… page_turn_ms=… page_turn_cold_ms=… find_ms=…
 #         find_unpainted_ms=… find_complete_ms=… find_typed_ms=… info_ms=… label_click_ms=…
 #         sample_all_ms=… narrow_ms=… narrow_mb=… narrow_families=… reset_ms=… to_printable_ms=… to_normal_ms=… rss_before_print_mb=…
-#         print_labels=… print_ms=… rss_mb=…
+#         print_labels=… print_ms=… rss_mb=… open_files_ms=… opened_families=… install_ms=…
 #   bench dense qt_floor_ms=… qt_floor_idle_ms=… qt_floor_cpu_ms=… qt_floor_rss_mb=… start_ms=…
 #         idle_ms=… start_cpu_ms=… print_dense_labels=… print_dense_ms=… print_dense_cpu_ms=… rss_mb=…
 # A set named by a number is generated: that many renamed copies of one face. The set "real" is
@@ -48,6 +48,10 @@
 # once, started with the same fonts and settings as the program and read as the program's start
 # is: qt_floor_ms from launch to the child painted on screen, qt_floor_idle_ms and qt_floor_cpu_ms
 # to idle, qt_floor_rss_mb its peak resident memory.
+# open_files_ms is the start with the set's font folder on the command line (`typorama FOLDER`, the
+# installed fonts being the fallback face alone) to page 1, a later start as start_ms is;
+# install_ms is Install for Me of those files into an empty font folder of the user's, fontconfig's
+# reading them included.
 # BENCH_SETS (default "100 1000 5000 10000 real") and BENCH_RUNS (default 5) change what is run.
 # BENCH_WM is the window manager the program starts under: openbox (default), xfwm4, fluxbox,
 # icewm, i3, or none; the benchmark installs it when it is missing.
@@ -228,9 +232,16 @@ run_started() {
     printf '%s\n' "${line#bench }"
 }
 
-# Runs the floors and the program on the font set of FONTCONFIG_FILE; prints the medians.
+# The program on the font files of folder $1 (not installed), a later start; prints its columns.
+run_open_files() {
+    FONTCONFIG_FILE="$work/open-set/fonts.conf" run_started "$bench" open-files "$1" >/dev/null || return 1
+    FONTCONFIG_FILE="$work/open-set/fonts.conf" run_started "$bench" open-files "$1"
+}
+
+# Runs the floors and the program on the font set of FONTCONFIG_FILE, whose fonts are in folder $2;
+# prints the medians.
 measure_set() {
-    local name=$1 samples="" floor qt program
+    local name=$1 fonts=$2 samples="" floor qt program opened
     for _ in $(seq "$runs"); do
         floor=$("$bench" floor)
         # The first start on these fonts, with no measurements kept from an earlier one; then a
@@ -240,22 +251,27 @@ measure_set() {
         first=${first#*start_ms=}
         qt=$(run_started "$qt_floor") || die "the Qt floor failed"
         program=$(run_started "$bench" program) || die "benchmark run failed"
-        samples+="$floor $qt start_first_ms=${first%% *} $program"$'\n'
+        opened=$(run_open_files "$fonts") || die "benchmark run failed"
+        samples+="$floor $qt start_first_ms=${first%% *} $program $opened"$'\n'
     done
     printf '%s' "$samples" | medians "set=$name wm=$wm"
 }
 
+# The installed fonts while a set's files are opened: the fallback face alone.
+[ -z "${sets// /}" ] || "$bench" make-open-set "$work/open-set" >&2
 for set in $sets; do
     if [ "$set" = real ]; then
         set_dir=$(real_set "$cache" 3>&1 >&2)
         export FONTCONFIG_FILE="$set_dir/fonts.conf"
+        fonts_dir="$set_dir/root/usr/share/fonts"
     else
         set_dir="$work/set-$set"
         step "Font set of $set families" >&2
         "$bench" make-set "$set_dir" "$set" >&2
         export FONTCONFIG_FILE="$set_dir/fonts.conf"
+        fonts_dir="$set_dir/fonts"
     fi
-    measure_set "$set"
+    measure_set "$set" "$fonts_dir"
     unset FONTCONFIG_FILE
     [ "$set" = real ] || rm -rf "$set_dir"
 done

@@ -14,6 +14,11 @@
 //   typorama-bench make-dense-set FOLDER       a set of short names that fill one printable page
 //   typorama-bench print-dense                 the start, then Ctrl+P on that page until the job
 //                                             is queued on the default printer (CUPS_SERVER)
+//   typorama-bench make-open-set FOLDER        the fallback face alone, the user's font folder too:
+//                                             the installed fonts for open-files
+//   typorama-bench open-files FOLDER           start with FOLDER on the command line to page 1 on
+//                                             screen, then Install for Me of its files into a
+//                                             user's font folder of its own
 // Each mode prints one line of name=value columns; new measurements add a column in program().
 #include <QAction>
 #include <QApplication>
@@ -55,6 +60,7 @@
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "info/frmInfo.h"
+#include "fonts/modInstall.h"
 #include "print/modPrint.h"
 #include "sample/frmSample.h"
 #include "shell/FindBar.h"
@@ -370,14 +376,14 @@ bool printBench(Report &report)
 }
 
 // The start, as the program's main() does it, until page 1 is on screen and the program idle.
-std::optional<StartReading> startProgram()
+std::optional<StartReading> startProgram(const QStringList &files = {})
 {
     PrepareApplication();
     StartWatch watch([](QObject *painted) {
         return painted == frmFonts::instance() && frmMain::instance()
             && frmMain::instance()->firstLayoutDone();
     });
-    Main();
+    Main(files);
     const std::optional<StartReading> start = watch.wait();
     if (!start)
         std::fprintf(stderr,
@@ -600,6 +606,49 @@ int printDenseRun(int argc, char *argv[])
     std::_Exit(0);
 }
 
+int makeOpenSet(const QString &folder)
+{
+    FontSetOptions options;
+    options.fallback = true;
+    options.userFolder = true;
+    return makeSet(folder, options);
+}
+
+// The program started on the font files of a folder, as `typorama FOLDER`, to page 1 on screen
+// (open_files_ms, beside start_ms of the same fonts installed); then Install for Me of every file
+// shown, fontconfig's reading them included (install_ms).
+int openFilesRun(int argc, char *argv[])
+{
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    QStringList messages;
+    setMsgHook([&](const MsgRequest &r) {
+        messages << r.text;
+        return MsgResult::Ok;
+    });
+    Report report;
+    const std::optional<StartReading> start = startProgram({folder});
+    if (!start)
+        return 1;
+    report.add("open_files_ms", start->paintedMs);
+    report.add("opened_families", FontPages::instance().familyCount());
+    QCoreApplication::processEvents();
+    messages.clear();
+    report.add("install_ms", timeMs(mnuFileInstall_Click));
+    const QString done =
+        QStringLiteral("Installed %1 font files for you.").arg(FontPages::instance().openedFiles().size());
+    if (messages != QStringList {done}) {
+        std::fprintf(stderr, "typorama-bench: Install for Me said %s\n",
+                     qPrintable(messages.join(QLatin1Char(' '))));
+        return 1;
+    }
+    report.print();
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -619,8 +668,13 @@ int main(int argc, char *argv[])
         return engineRun();
     if (mode == "program")
         return programRun(argc, argv);
+    if (mode == "make-open-set" && argc == 3)
+        return makeOpenSet(QString::fromLocal8Bit(argv[2]));
+    if (mode == "open-files" && argc >= 3)
+        return openFilesRun(argc, argv);
     std::fprintf(stderr,
                  "usage: typorama-bench make-set FOLDER FAMILIES | fill-cache FONTS.CONF | floor | engine | "
                  "program | make-dense-set FOLDER | print-dense\n");
+    std::fprintf(stderr, "       typorama-bench make-open-set FOLDER | open-files FOLDER\n");
     return 2;
 }

@@ -1,7 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "FontCatalogue.h"
 
+#include <QScopeGuard>
+
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include <fontconfig/fcfreetype.h>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <tuple>
@@ -47,7 +59,7 @@ std::vector<FontCatalogue::Styled> styledOf(const std::vector<Candidate> &candid
     out.reserve(candidates.size());
     for (const Candidate &c : candidates) {
         const FontRecord &r = *c.record;
-        out.push_back({{{r.file, r.index}, c.qtStyle, r.families[0]},
+        out.push_back({{{r.file, r.index}, c.qtStyle, r.families[0], r.foundry},
                        r.weight,
                        r.slant,
                        r.width,
@@ -86,6 +98,106 @@ QStringList stringValues(FcPattern *p, const char *object)
     for (int i = 0; FcPatternGetString(p, object, i, &value) == FcResultMatch; ++i)
         out << QString::fromUtf8(reinterpret_cast<const char *>(value));
     return out;
+}
+
+std::optional<FontRecord> recordOf(FcPattern *p)
+{
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+        return std::nullopt;
+    FontRecord r;
+    r.file = QByteArray(reinterpret_cast<const char *>(file));
+    r.families = stringValues(p, FC_FAMILY);
+    if (r.families.isEmpty())
+        return std::nullopt;
+    r.styles = stringValues(p, FC_STYLE);
+    if (r.families.size() > 1)
+        r.familyLangs = stringValues(p, FC_FAMILYLANG);
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch)
+        r.foundry = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    if (FcPatternGetString(p, FC_FONTFORMAT, 0, &value) == FcResultMatch)
+        r.format = QString::fromLatin1(reinterpret_cast<const char *>(value));
+    FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
+    // Variable fonts give ranges here; they keep the regular defaults.
+    FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
+    FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
+    FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
+    return r;
+}
+
+// Files up to this size are read whole for FreeType.
+constexpr qint64 kWholeFileBytes = 1024 * 1024;
+
+unsigned long readFile(int fd, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    if (count == 0) // a seek: non-zero means failure
+        return offset > stream->size ? 1 : 0;
+    return readFile(int(stream->descriptor.value), offset, buffer, count);
+}
+
+// The records of one face of a file and of its named instances, in the order and with the indices
+// fontconfig gives them when it lists an installed file: the face itself, each named instance that
+// differs from it, then a variable font as a whole. False when the face cannot be read at all.
+bool addFaceRecords(FT_Face face, const QByteArray &file, unsigned faceNumber,
+                    std::vector<FontRecord> &records)
+{
+    FT_MM_Var *mm = nullptr;
+    unsigned instances = unsigned(face->style_flags >> 16);
+    if (instances > 0 && FT_Get_MM_Var(face, &mm) != 0) {
+        mm = nullptr;
+        instances = 0;
+    }
+    constexpr unsigned kWhole = 0x8000;
+    bool read = true;
+    for (unsigned instance = 0;;) {
+        bool skip = false;
+        if (instance == kWhole) {
+            FT_Set_Var_Design_Coordinates(face, 0, nullptr);
+        } else if (instance > 0) {
+            const FT_Var_Named_Style &style = mm->namedstyle[instance - 1];
+            skip = true;
+            for (FT_UInt a = 0; a < mm->num_axis; ++a)
+                skip = skip && style.coords[a] == mm->axis[a].def;
+            if (!skip)
+                FT_Set_Var_Design_Coordinates(face, mm->num_axis, style.coords);
+        }
+        if (!skip) {
+            FcPattern *p = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8 *>(file.constData()),
+                                               (instance << 16) + faceNumber, nullptr);
+            if (p) {
+                if (std::optional<FontRecord> r = recordOf(p))
+                    records.push_back(std::move(*r));
+                FcPatternDestroy(p);
+            } else if (instance != kWhole) {
+                read = false;
+                break;
+            }
+        }
+        if (instance < instances)
+            ++instance;
+        else if (instance == instances)
+            instance = kWhole;
+        else
+            break;
+    }
+    if (mm)
+        FT_Done_MM_Var(face->glyph->library, mm);
+    return read;
 }
 
 } // namespace
@@ -152,13 +264,20 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
     return cat;
 }
 
-std::optional<FaceRef> FontCatalogue::face(const QString &family) const
+std::optional<FaceRef> FontCatalogue::exactFace(const QString &family) const
 {
     for (const QHash<QString, FaceRef> *map : {&m_faces, &m_aliases}) {
         const auto it = map->constFind(family);
         if (it != map->cend())
             return *it;
     }
+    return std::nullopt;
+}
+
+std::optional<FaceRef> FontCatalogue::face(const QString &family) const
+{
+    if (std::optional<FaceRef> exact = exactFace(family))
+        return exact;
     const auto folded = m_folded.constFind(family.toCaseFolded());
     if (folded == m_folded.cend())
         return std::nullopt;
@@ -206,36 +325,75 @@ std::vector<FontRecord> FontCatalogue::listRecords()
             continue;
         records.reserve(records.size() + std::size_t(set->nfont));
         for (int i = 0; i < set->nfont; ++i) {
-            FcPattern *p = set->fonts[i];
-            FcChar8 *file = nullptr;
+            std::optional<FontRecord> r = recordOf(set->fonts[i]);
             // Faces that Qt was given from memory (the program's own copies, see OwnedFaces) are
             // named ":qmemoryfonts/N" there: no installed font.
-            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || file[0] != '/')
+            if (!r || !r->file.startsWith('/'))
                 continue;
-            FontRecord r;
-            r.file = QByteArray(reinterpret_cast<const char *>(file));
-            r.families = stringValues(p, FC_FAMILY);
-            if (r.families.isEmpty())
-                continue;
-            r.styles = stringValues(p, FC_STYLE);
-            if (r.families.size() > 1)
-                r.familyLangs = stringValues(p, FC_FAMILYLANG);
-            FcChar8 *value = nullptr;
-            if (FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch)
-                r.foundry = QString::fromUtf8(reinterpret_cast<const char *>(value));
-            if (FcPatternGetString(p, FC_FONTFORMAT, 0, &value) == FcResultMatch)
-                r.format = QString::fromLatin1(reinterpret_cast<const char *>(value));
-            FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
             FcCharSet *charset = nullptr;
-            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &charset) == FcResultMatch)
-                r.charset = charset;
-            // Variable fonts give ranges here; they keep the regular defaults.
-            FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
-            FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
-            FcPatternGetInteger(p, FC_WIDTH, 0, &r.width);
-            records.push_back(std::move(r));
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch)
+                r->charset = charset;
+            records.push_back(std::move(*r));
         }
     }
     FcConfigDestroy(config);
+    return records;
+}
+
+std::vector<FontRecord> FontCatalogue::queryFile(const QByteArray &file)
+{
+    std::vector<FontRecord> records;
+    // Not blocking: should a FIFO have taken the file's place since its caller looked, the open
+    // does not wait for a writer, and the check below turns it away.
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return records;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return records;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return records;
+    const auto doneLibrary = qScopeGuard([library] { FT_Done_FreeType(library); });
+
+    // A small file is read whole; a larger one is read as FreeType asks, never mapped.
+    QByteArray whole;
+    if (st.st_size <= kWholeFileBytes) {
+        whole.resize(qsizetype(st.st_size));
+        whole.truncate(qsizetype(readFile(fd, 0, reinterpret_cast<unsigned char *>(whole.data()),
+                                          static_cast<unsigned long>(st.st_size))));
+        if (whole.isEmpty())
+            return records;
+    }
+    FT_StreamRec stream {};
+    auto openFace = [&](FT_Long index, FT_Face *face) {
+        FT_Open_Args args {};
+        if (!whole.isEmpty()) {
+            args.flags = FT_OPEN_MEMORY;
+            args.memory_base = reinterpret_cast<const FT_Byte *>(whole.constData());
+            args.memory_size = FT_Long(whole.size());
+        } else {
+            stream = FT_StreamRec {};
+            stream.size = static_cast<unsigned long>(st.st_size);
+            stream.descriptor.value = fd;
+            stream.read = readStream;
+            args.flags = FT_OPEN_STREAM;
+            args.stream = &stream;
+        }
+        return FT_Open_Face(library, &args, index, face) == 0;
+    };
+    FT_Face face = nullptr;
+    if (!openFace(0, &face))
+        return records;
+    const FT_Long faces = face->num_faces;
+    for (FT_Long n = 0; n < faces; ++n) {
+        if (n > 0 && !openFace(n, &face))
+            break;
+        const bool read = addFaceRecords(face, file, unsigned(n), records);
+        FT_Done_Face(face);
+        if (!read)
+            break;
+    }
     return records;
 }

@@ -42,6 +42,8 @@ struct StyledFace {
     FaceRef ref;
     QString style;
     QString firstFamily; // the face's first family name: Qt's name for the face itself
+    QString foundry; // as fontconfig names it, may be empty
+    bool opened = false; // from a font file the user opened, not an installed one
 };
 
 // The installed families as Qt names them, each resolved once to the one face that draws it.
@@ -53,6 +55,10 @@ public:
     static FontCatalogue fromRecords(const std::vector<FontRecord> &records);
     // The records of every font fontconfig lists at this moment, in its current configuration.
     static std::vector<FontRecord> listRecords();
+    // The records of every face in one font file, as fontconfig would list them were the file
+    // installed; none when FreeType cannot read it as a font or it is not a regular file. The file
+    // is read, never mapped, so that threads reading files at once do not wait for each other.
+    static std::vector<FontRecord> queryFile(const QByteArray &file);
 
     // One name per family, in the order of the records. Names that differ only in letter case are
     // distinct families; a family with faces from several foundries is listed once per foundry as
@@ -75,6 +81,13 @@ public:
         int styleRank = 0;
         int formatRank = 0;
     };
+    // Whether both list the same names with the same faces.
+    bool sameFaces(const FontCatalogue &other) const
+    {
+        return m_names == other.m_names && m_faces == other.m_faces && m_aliases == other.m_aliases;
+    }
+    // The face for a listed name or another name of a face, letter case counting.
+    std::optional<FaceRef> exactFace(const QString &family) const;
 
 private:
     const std::vector<Styled> *styles(const QString &family) const;

@@ -137,6 +137,11 @@ struct FontEngine::Private {
     // The configuration that listed the catalogue's faces, kept for as long: their character sets
     // are its own.
     FcConfig *listedBy = nullptr;
+    // Font files the user opened: their families come before the installed ones of the same name.
+    std::optional<FontCatalogue> opened;
+    std::vector<FontRecord> openedRecords;
+    // What opened faces map (their records carry no character set), read when first asked; owned.
+    QHash<QPair<QByteArray, int>, FcCharSet *> openedCharsets;
     int screenCount = 0;
     bool fallbackResolved = false;
     std::optional<FaceRef> fallbackRef;
@@ -244,6 +249,37 @@ struct FontEngine::Private {
         }
         if (listedBy)
             FcConfigDestroy(listedBy);
+        forgetOpenedCharsets();
+    }
+
+    void forgetOpenedCharsets()
+    {
+        for (FcCharSet *charset : std::as_const(openedCharsets)) {
+            if (charset)
+                FcCharSetDestroy(charset);
+        }
+        openedCharsets.clear();
+    }
+
+    // The characters a face maps: fontconfig's list has them; an opened file is asked once.
+    const FcCharSet *charsetOf(const FaceRef &face)
+    {
+        if (face.charset)
+            return face.charset;
+        const QPair<QByteArray, int> key(face.file, face.index);
+        if (const auto it = openedCharsets.constFind(key); it != openedCharsets.cend())
+            return *it;
+        FcCharSet *charset = nullptr;
+        int count = 0;
+        if (FcPattern *p = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(face.file.constData()),
+                                           face.index, nullptr, &count)) {
+            FcCharSet *own = nullptr;
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &own) == FcResultMatch)
+                charset = FcCharSetCopy(own);
+            FcPatternDestroy(p);
+        }
+        openedCharsets.insert(key, charset);
+        return charset;
     }
 
     static QString inkKey(const QString &family, const QString &text, double pixelSize,
@@ -337,6 +373,38 @@ struct FontEngine::Private {
         return *catalogue;
     }
 
+    // The face of a family, an opened file's first; letter case is ignored only where no face has
+    // the name as it is. Threads may call it while the catalogues stay as they are.
+    std::optional<FaceRef> faceFor(const QString &family) const
+    {
+        if (opened) {
+            if (std::optional<FaceRef> face = opened->exactFace(family))
+                return face;
+        }
+        if (std::optional<FaceRef> face = catalogue->exactFace(family))
+            return face;
+        if (opened) {
+            if (std::optional<FaceRef> face = opened->face(family))
+                return face;
+        }
+        return catalogue->face(family);
+    }
+
+    // Measurements and label images are kept by family name: the name may now mean another face.
+    void forgetFaces()
+    {
+        quietPreparer();
+        main.reset();
+        helpers.clear();
+        {
+            std::lock_guard lock(inkMutex);
+            inks.clear();
+            bigInks.clear();
+        }
+        std::lock_guard lock(metricsMutex);
+        metrics.clear();
+    }
+
     const std::optional<FaceRef> &fallback()
     {
         if (!fallbackResolved) {
@@ -392,6 +460,70 @@ QStringList FontEngine::familyNames()
     return d->cat().names();
 }
 
+bool FontEngine::reloadInstalled()
+{
+    d->cat();
+    // A new configuration: fontconfig reads its files and looks at its folders again.
+    FcInitReinitialize();
+    FcConfig *config = FcConfigReference(nullptr);
+    FontCatalogue fresh = FontCatalogue::fromRecords(FontCatalogue::listRecords());
+    if (fresh.sameFaces(*d->catalogue)) {
+        FcConfigDestroy(config);
+        return false;
+    }
+    d->forgetFaces();
+    d->catalogue = std::move(fresh);
+    // The new faces' character sets are the new configuration's.
+    if (d->listedBy)
+        FcConfigDestroy(d->listedBy);
+    d->listedBy = config;
+    d->screenCount = int(d->catalogue->names().size());
+    return true;
+}
+
+QStringList FontEngine::fontFolders()
+{
+    QStringList folders;
+    FcConfig *config = FcConfigReference(nullptr);
+    if (!config)
+        return folders;
+    for (FcStrList *list : {FcConfigGetFontDirs(config), FcConfigGetConfigDirs(config)}) {
+        if (!list)
+            continue;
+        while (FcChar8 *dir = FcStrListNext(list)) {
+            const QString folder = QString::fromLocal8Bit(reinterpret_cast<const char *>(dir));
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+        FcStrListDone(list);
+    }
+    FcConfigDestroy(config);
+    return folders;
+}
+
+void FontEngine::openFaces(const std::vector<FontRecord> &faces)
+{
+    d->cat();
+    d->forgetFaces();
+    d->forgetOpenedCharsets();
+    d->openedRecords = faces;
+    if (faces.empty())
+        d->opened.reset();
+    else
+        d->opened = FontCatalogue::fromRecords(d->openedRecords);
+}
+
+QStringList FontEngine::openedFamilyNames() const
+{
+    return d->opened ? d->opened->names() : QStringList();
+}
+
+std::optional<FaceRef> FontEngine::faceFor(const QString &family)
+{
+    d->cat();
+    return d->faceFor(family);
+}
+
 int FontEngine::screenFontCount()
 {
     d->cat();
@@ -411,7 +543,18 @@ QString FontEngine::fallbackFamily()
 std::optional<StyledFace> FontEngine::styledFace(const QString &family, bool bold, bool italic)
 {
     // Fontconfig's weights and slants: regular 80, bold 200; upright 0, italic 100.
-    return d->cat().styledFace(family, bold ? 200 : 80, italic ? 100 : 0);
+    const int weight = bold ? 200 : 80;
+    const int slant = italic ? 100 : 0;
+    const FontCatalogue &installed = d->cat();
+    // The opened files first, as faceFor finds a family's face.
+    std::optional<StyledFace> face;
+    if (d->opened && (d->opened->exactFace(family) || !installed.exactFace(family)))
+        face = d->opened->styledFace(family, weight, slant);
+    if (face) {
+        face->opened = true;
+        return face;
+    }
+    return installed.styledFace(family, weight, slant);
 }
 
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize,
@@ -420,7 +563,8 @@ FontEngine::Metrics FontEngine::measure(const QString &family, const QString &te
     if (const std::optional<Metrics> known =
             d->knownMetrics(Private::inkKey(family, text, pixelSize, missing)))
         return *known;
-    const std::optional<FaceRef> face = d->cat().face(family);
+    d->cat();
+    const std::optional<FaceRef> face = d->faceFor(family);
     if (const std::optional<Metrics> stored = d->storedMetrics(family, face, text, pixelSize, missing))
         return *stored;
     return d->measured(d->mainSession(), family, face, text, pixelSize, missing);
@@ -428,12 +572,12 @@ FontEngine::Metrics FontEngine::measure(const QString &family, const QString &te
 
 QStringList FontEngine::familiesWithText(const QStringList &families, const QString &text)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
     const TextCoverage needed(text);
     QStringList found;
     for (const QString &family : families) {
-        const std::optional<FaceRef> face = cat.face(family);
-        const FcCharSet *charset = face ? face->charset : nullptr;
+        const std::optional<FaceRef> face = d->faceFor(family);
+        const FcCharSet *charset = face ? d->charsetOf(*face) : nullptr;
         if (needed.coveredBy([charset](char32_t c) { return charset && FcCharSetHasChar(charset, c); }))
             found << family;
     }
@@ -442,7 +586,8 @@ QStringList FontEngine::familiesWithText(const QStringList &families, const QStr
 
 void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> alsoAt)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
+    const Private &faces = *d;
     FaceSession &main = d->mainSession();
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -452,7 +597,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
             job.result = *known;
             continue;
         }
-        const std::optional<FaceRef> face = cat.face(job.family);
+        const std::optional<FaceRef> face = faces.faceFor(job.family);
         if (const std::optional<Metrics> stored =
                 d->storedMetrics(job.family, face, job.text, job.pixelSize, job.missing)) {
             job.result = *stored;
@@ -476,7 +621,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
             const std::size_t end = std::min(missing.size(), begin + chunk);
             for (std::size_t k = begin; k < end; ++k) {
                 MeasureJob &job = jobs[missing[k]];
-                const std::optional<FaceRef> face = cat.face(job.family);
+                const std::optional<FaceRef> face = faces.faceFor(job.family);
                 job.result = d->measured(session, job.family, face, job.text, job.pixelSize, job.missing);
                 for (const double size : alsoAt) {
                     if (size != job.pixelSize
@@ -501,7 +646,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
 
 void FontEngine::prepareInk(std::span<const InkJob> jobs)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
     d->fallback(); // fontconfig is asked on this thread only
     {
         std::lock_guard lock(d->queueMutex);
@@ -509,7 +654,8 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
         for (const InkJob &job : jobs) {
             if (!job.text.isEmpty() && job.pixelSize > 0)
                 d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize, job.missing),
-                                    cat.face(job.family), job.text, job.pixelSize, job.bounds, job.missing});
+                                    d->faceFor(job.family), job.text, job.pixelSize, job.bounds,
+                                    job.missing});
         }
     }
     if (jobs.empty() && !d->preparer.joinable())
@@ -522,7 +668,8 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
 std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
                                                   std::chrono::steady_clock::time_point until)
 {
-    const FontCatalogue &cat = d->cat();
+    d->cat();
+    const Private &faces = *d;
     FaceSession &main = d->mainSession();
     std::vector<std::size_t> missing;
     for (std::size_t k = 0; k < jobs.size(); ++k) {
@@ -564,8 +711,8 @@ std::vector<std::size_t> FontEngine::rasterizeAll(std::span<const InkJob> jobs,
             const InkJob &job = jobs[missing[i]];
             d->storeInk(
                 Private::inkKey(job.family, job.text, job.pixelSize, job.missing),
-                std::make_shared<TextInk>(d->render(session, cat.face(job.family), job.text, job.pixelSize,
-                                                    qRgb(0, 0, 0), job.bounds, job.missing)));
+                std::make_shared<TextInk>(d->render(session, faces.faceFor(job.family), job.text,
+                                                    job.pixelSize, qRgb(0, 0, 0), job.bounds, job.missing)));
             made[i] = 1;
         }
     };
@@ -602,8 +749,9 @@ void FontEngine::draw(QPainter &painter, const QPointF &topLeft, const QString &
     if (ink && !ink->picture.isNull() && ink->pictureInk != inkColor)
         ink.reset(); // a colour picture carries the text colour it was made with
     if (!ink) {
+        d->cat();
         ink = std::make_shared<TextInk>(
-            d->render(d->mainSession(), d->cat().face(family), text, pixelSize, inkColor, bounds, missing));
+            d->render(d->mainSession(), d->faceFor(family), text, pixelSize, inkColor, bounds, missing));
         d->storeInk(key, ink);
     }
     paintInk(painter, lineAt, *ink, clip, d->tableFor(inkColor));

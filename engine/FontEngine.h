@@ -30,8 +30,27 @@ public:
 
     // One name per installed family, as Qt names families, in the order fontconfig reports them.
     // Names that differ only in letter case are two families (Qt folds them into one).
-    // Read once per run: fonts installed later are not in it.
+    // Read once, and again by reloadInstalled().
     QStringList familyNames();
+    // Reads the installed fonts anew, fontconfig's configuration with them (fonts installed or
+    // removed since). Returns whether the families or their faces changed. Measurements and label
+    // images made so far are dropped.
+    bool reloadInstalled();
+    // The folders fontconfig takes fonts from, and those its configuration names that do not exist
+    // (yet): where fonts appear when they are installed.
+    static QStringList fontFolders();
+
+    // Faces of font files the user opened, shown instead of the installed families: from now on a
+    // family of theirs is measured and drawn with its own face, also where an installed family has
+    // the same name. Their names are chosen as for the installed families (one face per family).
+    // None: the installed families alone again. Measurements and label images are dropped.
+    void openFaces(const std::vector<FontRecord> &faces);
+    // The families of the opened files, in the order of their faces; empty when none is open.
+    QStringList openedFamilyNames() const;
+    // The file and face that measure and draw a family: an opened file's for a family of the
+    // opened files, else the installed face. For everything else that shows a family (the sample
+    // window, printing).
+    std::optional<FaceRef> faceFor(const QString &family);
     // The number of font families the system reports at this moment.
     int screenFontCount();
     // The family of the face that stands in for missing characters and unusable faces: what
@@ -39,7 +58,8 @@ public:
     QString fallbackFamily();
     // The face that draws `family` as bold and italic as asked: the family's face of the nearest
     // slant, then weight (the labels' own face when neither is asked), with the style name Qt
-    // lists it under. nullopt for a name that is not installed. Asks fontconfig nothing.
+    // lists it under. A family of the opened files gets an opened file's face, as faceFor finds it.
+    // nullopt for a name neither opened nor installed. Asks fontconfig nothing.
     std::optional<StyledFace> styledFace(const QString &family, bool bold, bool italic);
 
     // How a character that a family's face lacks is drawn: with the fallback face, or as a hollow
@@ -50,7 +70,8 @@ public:
     // white space and control characters aside, a character given decomposed counting as mapped
     // when the face maps its composed form, and the other way round. Symbol fonts map what their
     // symbol character map holds and the same code points less U+F000. Read from fontconfig's own
-    // record of each face's characters: no face is opened.
+    // record of each face's characters: no face is opened (an opened file's face: its characters
+    // read from the file once).
     QStringList familiesWithText(const QStringList &families, const QString &text);
 
     struct Metrics {

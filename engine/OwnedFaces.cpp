@@ -137,6 +137,10 @@ OwnedFaces::Hold OwnedFaces::holdFace(const QString &family, bool bold, bool ita
     Hold h;
     h.m_file = face->ref.file;
     h.m_family = family;
+    // An opened file's family may be installed too: Qt takes "Family [Foundry]" for the faces of
+    // that foundry alone, and of those (the same foundry) the one it was given last, this copy.
+    if (face->opened && !face->foundry.isEmpty())
+        h.m_family = face->firstFamily + QStringLiteral(" [") + face->foundry + QLatin1Char(']');
     h.m_style = face->style;
     return h;
 }

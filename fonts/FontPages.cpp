@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FontPages.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,7 +78,11 @@ FontPages::FontPages()
 
 void FontPages::reset()
 {
+    if (!m_openedFiles.isEmpty())
+        FontEngine::instance().openFaces({});
     m_families.clear();
+    m_installed.clear();
+    m_openedFiles.clear();
     m_areaWidth = 0;
     m_areaHeight = 0;
     m_labels.assign(1, FontLabel());
@@ -96,8 +102,65 @@ void FontPages::reset()
 
 void FontPages::setFamilies(const QStringList &sorted)
 {
+    const bool changed = sorted != m_installed;
+    m_installed = sorted;
+    if (!showsOpenedFiles())
+        setShownFamilies(sorted);
+    else if (changed)
+        emit familiesChanged(); // the installed ones that follow them in a sample window's list
+}
+
+void FontPages::setShownFamilies(const QStringList &sorted)
+{
+    if (sorted == m_families)
+        return;
     m_families = sorted;
     m_shownKnown = false;
+    // A sample text written onto the labels stays on them, however many there are now.
+    ViewState &vs = viewState;
+    if (vs.SampleAllActive)
+        vs.LabelCaptions = QStringList(qsizetype(m_families.size()), vs.LabelCaptions.value(0));
+    emit familiesChanged();
+}
+
+void FontPages::showOpenedFonts(const std::vector<FontRecord> &faces, const QStringList &files)
+{
+    if (faces.empty() || files.isEmpty()) {
+        showInstalledFonts();
+        return;
+    }
+    FontEngine::instance().openFaces(faces);
+    QStringList names = FontEngine::instance().openedFamilyNames();
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    m_openedFiles = files;
+    // The same names from other files are other faces: the list is told in any case.
+    m_families.clear();
+    setShownFamilies(names);
+}
+
+void FontPages::showInstalledFonts()
+{
+    if (!showsOpenedFiles())
+        return;
+    FontEngine::instance().openFaces({});
+    m_openedFiles.clear();
+    m_families.clear();
+    setShownFamilies(m_installed);
+}
+
+QStringList FontPages::sampleFamilies() const
+{
+    if (!showsOpenedFiles())
+        return m_families;
+    QStringList all = m_families;
+    const QSet<QString> shown(m_families.begin(), m_families.end());
+    for (const QString &name : m_installed) {
+        if (!shown.contains(name))
+            all << name;
+    }
+    return all;
 }
 
 void FontPages::setOnlyFamiliesWithText(bool only)

@@ -24,10 +24,23 @@ public:
     // Back to the state at program start: no families, element 0 alone, no page, no current label.
     void reset();
 
-    // Every installed family in the font list's order (letter case ignored, stable).
+    // The families shown as labels, in the font list's order (letter case ignored, stable): the
+    // installed ones, or those of the font files the user opened.
     const QStringList &families() const { return m_families; }
-    void setFamilies(const QStringList &sorted);
     int familyCount() const { return int(m_families.size()); }
+    // The installed families, in the font list's order; shown unless opened files are.
+    const QStringList &installedFamilies() const { return m_installed; }
+    void setFamilies(const QStringList &sorted);
+
+    // The faces of font files the user opened (as the engine read them) shown instead of the
+    // installed families; `files` are the files they come from. Replaces what was opened before.
+    void showOpenedFonts(const std::vector<FontRecord> &faces, const QStringList &files);
+    // The installed families shown again.
+    void showInstalledFonts();
+    bool showsOpenedFiles() const { return !m_openedFiles.isEmpty(); }
+    const QStringList &openedFiles() const { return m_openedFiles; }
+    // The families a sample area can take: those shown, then the installed ones not among them.
+    QStringList sampleFamilies() const;
 
     // The families the last layout made labels of, in the font list's order: label i shows family
     // i of these. Every family; or, while the labels show a sample text and only the families that
@@ -115,6 +128,9 @@ public:
     FontEngine::MissingGlyphs missingGlyphs() const;
 
 signals:
+    // The families shown changed (installed fonts read again, files opened, or the installed
+    // shown again; a layout follows), or the installed ones while opened files are shown.
+    void familiesChanged();
     // A layout made a new page split (setPages).
     void layoutChanged();
     // Page `page` is on view.
@@ -146,6 +162,8 @@ private:
     template<typename Change> void changeLabel(int index, Change change);
     void updateShownFamilies();
 
+    void setShownFamilies(const QStringList &sorted);
+
     QStringList m_families;
     QStringList m_shown; // the families that have m_shownFor
     QString m_shownFor;
@@ -153,6 +171,8 @@ private:
     bool m_narrowed = false;
     bool m_onlyWithText = false;
     QString m_sampleText;
+    QStringList m_installed;
+    QStringList m_openedFiles;
     float m_areaWidth = 0;
     float m_areaHeight = 0;
     mutable std::vector<FontLabel> m_labels;

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +61,8 @@ frmMain::frmMain()
     setWindowIcon(Icons::appIcon());
     createControls();
     createMenus();
+    // Font files and folders dropped anywhere on the frame are opened.
+    setAcceptDrops(true);
     resize(Twips::toPxX(kDesignWidth), Twips::toPxY(kDesignHeight) + menuBar()->sizeHint().height());
 }
 
@@ -298,6 +303,12 @@ void frmMain::createMenus()
     };
     mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileOpen = action(mnuFile, "mnuFileOpen", tr("&Open Font Files\u2026"), &frmMain::mnuFileOpen_Click);
+    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileInstalled =
+        action(mnuFile, "mnuFileInstalled", tr("Show &Installed Fonts"), &frmMain::mnuFileInstalled_Click);
+    mnuFileInstall = action(mnuFile, "mnuFileInstall", tr("Install for &Me"), &frmMain::mnuFileInstall_Click);
+    mnuFile->addSeparator();
     mnuFilePrint = action(mnuFile, "mnuFilePrint", tr("Print This Page"), &frmMain::mnuFilePrint_Click);
     mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
@@ -350,6 +361,12 @@ void frmMain::setDisplayModeMenus(bool printable)
     mnuFilePrint->setEnabled(printable);
 }
 
+void frmMain::setOpenedFilesMenus(bool opened)
+{
+    mnuFileInstalled->setEnabled(opened);
+    mnuFileInstall->setEnabled(opened);
+}
+
 void frmMain::Form_Load()
 {
     m_loading = true;
@@ -360,6 +377,7 @@ void frmMain::Form_Load()
     viewState.SampleFontSize = 12;
     viewState.LabelFontSize = 12;
     setDisplayModeMenus(false);
+    setOpenedFilesMenus(FontPages::instance().showsOpenedFiles());
     emit fontWindowWanted();
     m_loading = false;
 }
@@ -520,6 +538,9 @@ void frmMain::cmdPage_Click(int index)
     emit pageButtonClicked(index);
 }
 
+void frmMain::mnuFileOpen_Click() { emit openFilesRequested(); }
+void frmMain::mnuFileInstalled_Click() { emit installedFontsRequested(); }
+void frmMain::mnuFileInstall_Click() { emit installForMeRequested(); }
 void frmMain::mnuFilePrint_Click() { emit printPageRequested(); }
 void frmMain::mnuEditReset_Click() { emit resetLabelsRequested(); }
 void frmMain::mnuEditFind_Click() { findBar->open(); }
@@ -536,7 +557,48 @@ void frmMain::mnuMoreProducts_Click() { emit moreProductsRequested(); }
 
 void frmMain::showFamilies(const QStringList &sorted)
 {
+    if (lstFonts->items() == sorted)
+        return;
+    lstFonts->Clear();
     lstFonts->addItems(sorted);
+}
+
+namespace {
+// The local files and folders of a drag, in its order; nothing from elsewhere (a web address).
+QStringList droppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the source of the drag is not kept waiting by the reading.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { emit filesDropped(paths); }, Qt::QueuedConnection);
 }
 
 void frmMain::showCountCaption(const QString &text)

@@ -56,8 +56,11 @@ public:
 
     // Enabled entries for the display mode: print and normal in the printable display.
     void setDisplayModeMenus(bool printable);
+    // Enabled entries while font files the user opened are shown: back to the installed fonts,
+    // and installing them.
+    void setOpenedFilesMenus(bool opened);
 
-    // Shows the family list in the hidden sorted list box.
+    // Shows the family list in the hidden sorted list box, in place of what it showed.
     void showFamilies(const QStringList &sorted);
     // The count caption centred on the tool strip, with "Choose Page to View Below" beside it.
     void showCountCaption(const QString &text);
@@ -84,6 +87,9 @@ signals:
     // The scroll bar's value changed (`dragged`: by its thumb).
     void scrolled(bool dragged);
     // The menu commands.
+    void openFilesRequested();
+    void installedFontsRequested();
+    void installForMeRequested();
     void printPageRequested();
     void resetLabelsRequested();
     // Edit > Font Information…: for the current label.
@@ -96,12 +102,17 @@ signals:
     void softwareVersionRequested();
     void aboutUsRequested();
     void moreProductsRequested();
+    // Files or folders were dropped on the frame (local paths, in the order of the drop).
+    void filesDropped(const QStringList &paths);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Unload() override;
 
@@ -118,6 +129,9 @@ private:
     FindBar *findBar = nullptr;
 
     QMenu *mnuFile = nullptr;
+    QAction *mnuFileOpen = nullptr;
+    QAction *mnuFileInstalled = nullptr;
+    QAction *mnuFileInstall = nullptr;
     QAction *mnuFilePrint = nullptr;
     QMenu *mnuEdit = nullptr;
     QAction *mnuEditReset = nullptr;
@@ -143,6 +157,9 @@ private:
     QToolButton *makePageArrow(const char *name, Qt::ArrowType type, const QString &tip, int direction);
     void createMenus();
 
+    void mnuFileOpen_Click();
+    void mnuFileInstalled_Click();
+    void mnuFileInstall_Click();
     void mnuFilePrint_Click();
     void mnuEditReset_Click();
     void mnuEditFind_Click();

@@ -152,23 +152,20 @@ void MoveCurrentLabel(int step)
         pages.setCurrentLabel(step > 0 ? now.front() : now.back());
 }
 
-void ResetLabels()
-{
-    FontPages &pages = FontPages::instance();
-    pages.setLabelVisible(0, false);
-    pages.setLabelAutoSize(0, true);
-    pages.clearSampleText();
-    RebuildPages();
-}
-
-void RebuildPages()
+void RebuildPages(bool namesBack, int pageNumber)
 {
     frmFonts *fonts = frmFonts::load();
+    FontPages &pages = FontPages::instance();
+    if (namesBack) {
+        pages.setLabelVisible(0, false);
+        pages.setLabelAutoSize(0, true);
+        pages.clearSampleText();
+    }
     SetupPrintScroll();
     fonts->Hide();
     UnloadFontLabels();
     LayoutFontLabels();
-    ShowPage(1);
+    ShowPage(pageNumber >= 1 && pageNumber <= pages.pageCount() ? pageNumber : 1);
     fonts->Show();
 }
 
@@ -176,6 +173,11 @@ void OnlyFontsWithText(bool only)
 {
     FontPages::instance().setOnlyFamiliesWithText(only);
     RebuildPages();
+}
+
+void ResetLabels()
+{
+    RebuildPages(true);
 }
 
 void NormalDisplay()

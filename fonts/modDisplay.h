@@ -14,9 +14,11 @@ void PrintableDisplay();
 // every family again.
 void OnlyFontsWithText(bool only);
 
-// Lays the labels out anew for the families to show, their captions kept, in the display in use
-// (scrolled back to its top), and shows page 1: the steps Reset Labels ends with.
-void RebuildPages();
+// Lays the labels out anew for the families to show, in the display in use (scrolled back to its
+// top), and shows page `pageNumber` (page 1 when there is no such page any more): the steps Reset
+// Labels ends with. With `namesBack` the labels show their family names again, as Reset Labels
+// gives them back; else their captions (a sample text on them) stay.
+void RebuildPages(bool namesBack = false, int pageNumber = 1);
 
 // Destroys every label but lblFont(0) and every page button but cmdPage(0).
 void UnloadFontLabels();

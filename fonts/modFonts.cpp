@@ -26,12 +26,18 @@ namespace {
 constexpr int kPagesAhead = 2;
 constexpr int kPagesBehind = 1;
 
-// The count caption: the pages and the installed fonts, and how many of them are shown when only
-// those that have the sample text are.
+// The count caption: the pages and the installed fonts (or the opened files' fonts), and how many
+// of them are shown when only those that have the sample text are.
 QString countCaption()
 {
     const ViewState &vs = viewState;
     const int pageCount = vs.LastPage + 1;
+    const FontPages &pages = FontPages::instance();
+    if (pages.showsOpenedFiles())
+        return QCoreApplication::translate(
+                   "modFonts", "There are %n pages containing %1 fonts from %2 files.", nullptr, pageCount)
+            .arg(pages.shownFamilies().size())
+            .arg(pages.openedFiles().size());
     const int installed = FontEngine::instance().screenFontCount();
     if (!FontPages::instance().isNarrowed())
         return QCoreApplication::translate("modFonts", "There are %n pages containing %1 installed fonts.",
@@ -137,15 +143,30 @@ void PrepareInkAhead()
     fonts->prepareInkAhead(order);
 }
 
+namespace {
+QStringList sortedNames()
+{
+    QStringList names = FontEngine::instance().familyNames();
+    std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
+    return names;
+}
+
+QStringList &sortedFamilies()
+{
+    // Sorted once for each time the family list is read.
+    static QStringList sorted = sortedNames();
+    return sorted;
+}
+} // namespace
+
 const QStringList &SortedFamilyNames()
 {
-    // The family list is read once per run, so it is sorted once too.
-    static const QStringList sorted = [] {
-        QStringList names = FontEngine::instance().familyNames();
-        std::stable_sort(names.begin(), names.end(), SortedListBox::lessNoCase);
-        return names;
-    }();
-    return sorted;
+    return sortedFamilies();
+}
+
+void SortFamilyNamesAgain()
+{
+    sortedFamilies() = sortedNames();
 }
 
 FirstPageGuess GuessFirstPage()
@@ -164,7 +185,11 @@ FirstPageGuess GuessFirstPage()
 
 void PrepareFirstPageAhead(const FirstPageGuess &guess)
 {
-    const QStringList &names = SortedFamilyNames();
+    PrepareFirstPageAhead(guess, SortedFamilyNames());
+}
+
+void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &names)
+{
     const qsizetype count = std::min<qsizetype>(names.size(), guess.count);
     std::vector<FontEngine::InkJob> jobs;
     jobs.reserve(std::size_t(count));

@@ -15,6 +15,8 @@ void PrepareInkAhead();
 
 // Every installed family in the font list's order (case-insensitive, stable).
 const QStringList &SortedFamilyNames();
+// Sorts them again, after the installed fonts were read again.
+void SortFamilyNamesAgain();
 
 // How many labels page 1 could hold at most on this screen, and in what pixel size their images
 // are made. Read on the UI thread.
@@ -27,3 +29,5 @@ FirstPageGuess GuessFirstPage();
 // while the frame is built and shown: page 1 holds them, whatever its size turns out to be. May run
 // on a thread of its own, as long as nothing else uses the font engine meanwhile.
 void PrepareFirstPageAhead(const FirstPageGuess &guess);
+// The same for other families than the installed ones (those of opened files), on the UI thread.
+void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &families);

@@ -74,6 +74,8 @@ PY
         || fail "desktop-file-validate: $out"
     pass "desktop-file-validate"
 
+    check_opens_fonts "$prefix/share" "$id"
+
     out=$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) \
         || fail "appstreamcli validate: $out"
     # The tree check also ties the metainfo to its desktop entry.
@@ -84,4 +86,36 @@ PY
     released=$(sed -n 's/.*<release [^>]*version="\([^"]*\)".*/\1/p' "$prefix/share/metainfo/$id.metainfo.xml" | head -n1)
     [ "$released" = "$version" ] || fail "the newest release in the metainfo is '$released', the program is $version"
     pass "the metainfo's newest release is $version"
+}
+
+# check_opens_fonts SHARE ID: with only this desktop entry in the desktop's data folders (and the
+# system's MIME types), a font file's default program is Typorama, and launching the entry with
+# font files hands them over as they are. A stand-in "typorama" first on PATH writes down its
+# arguments (the desktop lists an entry only when its program is found).
+check_opens_fonts() {
+    local share=$1 id=$2 d type out
+    d=$(mktemp -d "$TMP_ROOT/desktop.XXXXXX")
+    mkdir -p "$d/data/applications" "$d/home" "$d/config" "$d/bin"
+    cp "$share/applications/$id.desktop" "$d/data/applications/"
+    ln -s /usr/share/mime "$d/data/mime"
+    update-desktop-database "$d/data/applications" || fail "update-desktop-database failed"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/args"\n' "$d" >"$d/bin/typorama"
+    chmod +x "$d/bin/typorama"
+    desktop() {
+        env -i PATH="$d/bin:/usr/bin:/bin" HOME="$d/home" XDG_DATA_HOME="$d/home" XDG_CONFIG_HOME="$d/config" \
+            XDG_CONFIG_DIRS="$d/config" XDG_DATA_DIRS="$d/data" "$@"
+    }
+    for type in font/ttf font/otf font/collection font/woff font/woff2 application/x-font-type1 \
+        application/x-font-pcf application/x-font-bdf; do
+        out=$(desktop gio mime "$type" 2>&1)
+        grep -q "^Default application for .*: $id.desktop\$" <<<"$out" || fail "gio mime $type: $out"
+    done
+    pass "the desktop opens every font type with Typorama"
+
+    desktop gio launch "$d/data/applications/$id.desktop" "$d/one font.ttf" "$d/two.otf" \
+        || fail "gio launch failed"
+    for _ in $(seq 1 50); do [ -s "$d/args" ] && break; sleep 0.1; done
+    [ "$(cat "$d/args" 2>/dev/null)" = "$d/one font.ttf"$'\n'"$d/two.otf" ] \
+        || fail "gio launch gave the program: $(cat "$d/args" 2>/dev/null)"
+    pass "launched from the desktop with font files, the program gets them"
 }

@@ -418,8 +418,16 @@ void frmSample::setArea1Seen(bool seen)
 
 void frmSample::LoadComboFonts()
 {
-    // Entry i here is entry i of the font list; the box is not emptied first.
-    appendEntries(cmbFonts, FontPages::instance().families(), cmbFonts->currentText());
+    // Entry i here is entry i of the font list; the box is not emptied first. Opened files' families
+    // are followed by the installed ones.
+    appendEntries(cmbFonts, FontPages::instance().sampleFamilies(), cmbFonts->currentText());
+}
+
+void frmSample::reloadFontEntries()
+{
+    const QString shown = cmbFonts->currentText();
+    cmbFonts->clear();
+    appendEntries(cmbFonts, FontPages::instance().sampleFamilies(), shown);
 }
 
 void frmSample::Form_Unload()

@@ -65,6 +65,8 @@ public:
     int fontEntryCount() const;
 
     void LoadComboFonts();
+    // The face list anew, for other families shown (what it shows in its box stays).
+    void reloadFontEntries();
 
     void txtSample_GotFocus(int index);
     void cmdBold_Click(int index);

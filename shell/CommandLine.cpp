@@ -64,7 +64,8 @@ CommandLine::Outcome usageError(const QString &what)
         false,
         2,
         {},
-        tx(QT_TRANSLATE_NOOP("CommandLine", "%1: %2; try '%1 --help'")).arg(QLatin1String(kProgram), what)};
+        tx(QT_TRANSLATE_NOOP("CommandLine", "%1: %2; try '%1 --help'")).arg(QLatin1String(kProgram), what),
+        {}};
 }
 
 // The value of Qt's option NAME on the command line (the last one wins, as in Qt), if any.
@@ -86,8 +87,10 @@ QString usage()
 {
     return tx(QT_TRANSLATE_NOOP(
                   "CommandLine",
-                  "Usage: %1 [OPTION]...\n"
+                  "Usage: %1 [OPTION]... [FILE|FOLDER]...\n"
                   "Show every installed font family, each name written in its own typeface.\n"
+                  "Given font files or folders, show the families of those files instead,\n"
+                  "without installing them; folders are searched into their sub-folders.\n"
                   "\n"
                   "  -h, --help          display this help and exit\n"
                   "      --version       output version information and exit\n"
@@ -132,8 +135,19 @@ Outcome check(const QStringList &args, const EnvLookup &env)
 {
     bool help = false;
     bool showVersion = false;
+    bool optionsEnded = false;
+    QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
+        // After "--" every argument is a file, also one whose name starts with "-".
+        if (optionsEnded || (!arg.startsWith(QLatin1Char('-')) && !arg.isEmpty())) {
+            files << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             help = true;
             continue;
@@ -142,7 +156,7 @@ Outcome check(const QStringList &args, const EnvLookup &env)
             showVersion = true;
             continue;
         }
-        if (!arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-") || arg == QLatin1String("--"))
+        if (arg.isEmpty() || arg == QLatin1String("-"))
             return usageError(tx(QT_TRANSLATE_NOOP("CommandLine", "unexpected argument '%1'")).arg(arg));
         const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
         if (among(kQtValueOptions, name)) {
@@ -156,9 +170,9 @@ Outcome check(const QStringList &args, const EnvLookup &env)
     }
     // As GNU programs do, help wins over version, and both over everything that needs a display.
     if (help)
-        return {false, 0, usage(), {}};
+        return {false, 0, usage(), {}, {}};
     if (showVersion)
-        return {false, 0, version(), {}};
+        return {false, 0, version(), {}, {}};
 
     // Qt picks the platform from -platform, else QT_QPA_PLATFORM, else the window system found in
     // the environment; a list "a;b" is tried in order, "name:options" carries options.
@@ -174,8 +188,11 @@ Outcome check(const QStringList &args, const EnvLookup &env)
         const bool needsX11 = platform == QLatin1String("xcb");
         const bool needsWayland = platform.startsWith(QLatin1String("wayland"));
         // Platforms such as offscreen, vnc, eglfs or linuxfb open no display server.
-        if ((!needsX11 && !needsWayland) || (needsX11 && x11) || (needsWayland && wayland))
-            return {};
+        if ((!needsX11 && !needsWayland) || (needsX11 && x11) || (needsWayland && wayland)) {
+            Outcome run;
+            run.files = files;
+            return run;
+        }
     }
     return {false,
             1,
@@ -183,7 +200,8 @@ Outcome check(const QStringList &args, const EnvLookup &env)
             QStringLiteral("%1: %2").arg(
                 QLatin1String(kProgram),
                 tx(QT_TRANSLATE_NOOP("CommandLine",
-                                     "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set")))};
+                                     "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set"))),
+            {}};
 }
 
 } // namespace CommandLine

@@ -17,6 +17,7 @@ struct Outcome {
     int exitCode = 0; // when not running
     QString out; // for standard output
     QString err; // for standard error, one line
+    QStringList files; // font files and folders to open, as given
 };
 
 using EnvLookup = std::function<QByteArray(const char *name)>;

@@ -36,13 +36,20 @@ MsgResult MsgBox(const QString &text, const QString &title, MsgButtons buttons, 
     QWidget *topmost = shownTopmostWindow();
     if (!parent)
         parent = topmost;
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
-    // Messages name fonts, files and printers: outside text, never read as markup.
+    const bool question = buttons == MsgButtons::YesNo;
+    QMessageBox box(QMessageBox::NoIcon, title, text,
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (question) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
     // A modal box under a window that stays on top would hide while it holds all input: it goes
     // into the same band, and takes the keyboard as any newly opened box does.
     if (topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
-    return MsgResult::Ok;
+    const int answer = box.exec();
+    if (!question)
+        return MsgResult::Ok;
+    return answer == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
 }

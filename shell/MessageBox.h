@@ -9,9 +9,10 @@ class QWidget;
 
 inline const QString kAppTitle = QStringLiteral("Typorama");
 
-enum class MsgButtons { Ok };
+// YesNo asks a question whose Yes changes something: No is the default answer.
+enum class MsgButtons { Ok, YesNo };
 enum class MsgIcon { None };
-enum class MsgResult { Ok };
+enum class MsgResult { Ok, Yes, No };
 
 struct MsgRequest {
     QString text;
@@ -20,7 +21,8 @@ struct MsgRequest {
     MsgIcon icon = MsgIcon::None;
 };
 
-// Every modal message of the program goes through here.
+// Every modal message of the program goes through here. The text is shown as it is, never as
+// markup: it can hold file and font names.
 MsgResult MsgBox(const QString &text, const QString &title = kAppTitle, MsgButtons buttons = MsgButtons::Ok,
                  MsgIcon icon = MsgIcon::None);
 

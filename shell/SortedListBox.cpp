@@ -34,3 +34,9 @@ void SortedListBox::addItems(const QStringList &texts)
     for (const QString &t : std::as_const(sorted))
         AddItem(t);
 }
+
+void SortedListBox::Clear()
+{
+    m_items.clear();
+    QListWidget::clear();
+}

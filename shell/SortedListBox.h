@@ -14,6 +14,8 @@ public:
     void AddItem(const QString &text);
     // Same result as adding each name in turn, in one step.
     void addItems(const QStringList &texts);
+    // Removes every entry.
+    void Clear();
     int ListCount() const { return int(m_items.size()); }
     QString List(int index) const { return m_items.value(index); }
     const QStringList &items() const { return m_items; }

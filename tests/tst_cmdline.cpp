@@ -66,7 +66,7 @@ void TestCmdLine::answersAndEnds_data()
     QTest::addColumn<QString>("outStart");
     QTest::addColumn<QString>("errPattern"); // the whole of standard error; empty: nothing
 
-    const QString usage = QStringLiteral("Usage: typorama [OPTION]...\n");
+    const QString usage = QStringLiteral("Usage: typorama [OPTION]... [FILE|FOLDER]...\n");
     const QString version = QStringLiteral("Typorama %1\n").arg(QStringLiteral(TYPORAMA_EXPECTED_VERSION));
     const QStringList none;
     const QStringList unreachable {QStringLiteral("DISPLAY=:987")};
@@ -98,8 +98,12 @@ void TestCmdLine::answersAndEnds_data()
     QTest::addRow("GNU-style value of a Qt option")
         << QStringList {"--platform=offscreen"} << none << 2 << QString()
         << QStringLiteral("^typorama: unrecognized option '--platform=offscreen'") + tryHelp;
-    QTest::addRow("a file name") << QStringList {"fonts.ttf"} << none << 2 << QString()
-                                 << QStringLiteral("^typorama: unexpected argument 'fonts.ttf'") + tryHelp;
+    QTest::addRow("standard input for a file")
+        << QStringList {"-"} << none << 2 << QString()
+        << QStringLiteral("^typorama: unexpected argument '-'") + tryHelp;
+    QTest::addRow("a file name, no display")
+        << QStringList {"fonts.ttf"} << none << 1 << QString()
+        << QStringLiteral("^typorama: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set\n$");
     QTest::addRow("Qt option without its value")
         << QStringList {"-platform"} << none << 2 << QString()
         << QStringLiteral("^typorama: option '-platform' requires an argument") + tryHelp;
@@ -107,7 +111,8 @@ void TestCmdLine::answersAndEnds_data()
     // A German desktop gets the German texts, before any display is opened.
     const QStringList deutsch {QStringLiteral("LANG=de_DE.UTF-8")};
     QTest::addRow("--help, German") << QStringList {"--help"} << deutsch << 0
-                                    << QStringLiteral("Aufruf: typorama [OPTION]...\n") << QString();
+                                    << QStringLiteral("Aufruf: typorama [OPTION]... [DATEI|ORDNER]...\n")
+                                    << QString();
     QTest::addRow("unknown option, German")
         << QStringList {"--bogus"} << deutsch << 2 << QString()
         << QStringLiteral("^typorama: unbekannte Option »--bogus«; siehe »typorama --help«\n$");
@@ -175,6 +180,10 @@ void TestCmdLine::starts_data()
         << QStringList {"--platform", "offscreen", "-style=Fusion", "-reverse"} << QStringList();
     QTest::addRow("offscreen first in a list of platforms")
         << QStringList() << QStringList {QStringLiteral("QT_QPA_PLATFORM=offscreen;xcb")};
+    // Font files to open, among them one that does not exist and one after "--" that looks like an
+    // option: the program starts and tells which are no fonts.
+    QTest::addRow("files, and files after --")
+        << QStringList {"-platform", "offscreen", "missing.ttf", "--", "-reverse.ttf"} << QStringList();
     const QString display = qEnvironmentVariable("DISPLAY");
     if (!display.isEmpty())
         QTest::addRow("-display names the X display") << QStringList {"-display", display} << QStringList();

@@ -10,9 +10,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 #include "FontSet.h"
 #include "engine/FontCatalogue.h"
@@ -152,6 +155,7 @@ private slots:
     void measureAllEqualsMeasure();
     void preparedInkDrawsTheSame();
     void drawnLikeQt();
+    void fileQueryAsFontconfigListsIt();
     void screenFontCountFollowsTheSystem();
     void heldFacesAreCopies();
 };
@@ -582,6 +586,79 @@ void TestFontEngine::drawnLikeQt()
                                 .arg(theirs.width())
                                 .arg(theirs.height())));
     }
+}
+
+namespace {
+// A font file's records as fontconfig itself queries the file.
+std::vector<FontRecord> fontconfigRecords(const QByteArray &file)
+{
+    std::vector<FontRecord> out;
+    FcFontSet *set = FcFontSetCreate();
+    int count = 0;
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), ~0U, nullptr, &count, set);
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern *p = set->fonts[i];
+        FontRecord r;
+        FcChar8 *value = nullptr;
+        for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &value) == FcResultMatch; ++k)
+            r.families << QString::fromUtf8(reinterpret_cast<const char *>(value));
+        for (int k = 0; FcPatternGetString(p, FC_STYLE, k, &value) == FcResultMatch; ++k)
+            r.styles << QString::fromUtf8(reinterpret_cast<const char *>(value));
+        if (FcPatternGetString(p, FC_FOUNDRY, 0, &value) == FcResultMatch)
+            r.foundry = QString::fromUtf8(reinterpret_cast<const char *>(value));
+        if (FcPatternGetString(p, FC_FILE, 0, &value) == FcResultMatch)
+            r.file = QByteArray(reinterpret_cast<const char *>(value));
+        FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
+        FcPatternGetInteger(p, FC_WEIGHT, 0, &r.weight);
+        FcPatternGetInteger(p, FC_SLANT, 0, &r.slant);
+        out.push_back(r);
+    }
+    FcFontSetDestroy(set);
+    return out;
+}
+} // namespace
+
+// A file the user opens gets the records fontconfig would list for it were it installed: every
+// face of a collection, every named instance of a variable font, nothing for what is no font.
+void TestFontEngine::fileQueryAsFontconfigListsIt()
+{
+    QTemporaryDir extra;
+    QVERIFY(extra.isValid());
+    FontSetOptions more;
+    more.collection = {QStringLiteral("Collected One"), QStringLiteral("Collected Two")};
+    more.variable = {QStringLiteral("Variable Face")};
+    more.fallback = false;
+    QCOMPARE(FontSet::create(extra.path(), more), QString());
+    QStringList files;
+    for (const QString &folder :
+         {FontSet::fontsPath(FontSet::installedFolder()), FontSet::fontsPath(extra.path())}) {
+        for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            files << QDir(folder).filePath(name);
+    }
+    for (const QString &name : std::as_const(files)) {
+        const QByteArray file = QFile::encodeName(name);
+        const std::vector<FontRecord> theirs = fontconfigRecords(file);
+        const std::vector<FontRecord> ours = FontCatalogue::queryFile(file);
+        QCOMPARE(ours.size(), theirs.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            const QString at = QStringLiteral("%1, face %2").arg(name).arg(i);
+            QVERIFY2(ours[i].families == theirs[i].families, qPrintable(at));
+            QVERIFY2(ours[i].styles == theirs[i].styles, qPrintable(at));
+            QVERIFY2(ours[i].foundry == theirs[i].foundry && ours[i].file == theirs[i].file, qPrintable(at));
+            QVERIFY2(ours[i].index == theirs[i].index && ours[i].weight == theirs[i].weight
+                         && ours[i].slant == theirs[i].slant,
+                     qPrintable(at));
+        }
+    }
+    // Among them: the collection's two faces; the variable font's default, Light and Bold (its
+    // Regular is the default) and the font as a whole.
+    const QDir made(FontSet::fontsPath(extra.path()));
+    QCOMPARE(
+        FontCatalogue::queryFile(QFile::encodeName(made.filePath(QStringLiteral("collection.ttc")))).size(),
+        std::size_t(2));
+    const QStringList variable = made.entryList({QStringLiteral("w*.ttf")});
+    QCOMPARE(variable.size(), 1);
+    QCOMPARE(FontCatalogue::queryFile(QFile::encodeName(made.filePath(variable[0]))).size(), std::size_t(4));
 }
 
 // Runs last: it changes the fonts installed.

@@ -2,7 +2,7 @@
 // The program as the Debian package ships it: unpacked from the package that tst_deb built (and,
 // on CI machines, installed with dpkg), it starts on the real display with a window manager, shows
 // page 1 of a generated font set as a screen reader reads it, and ends cleanly when its frame is
-// closed.
+// closed. Started as its desktop entry starts it for a font file, it shows that file's families.
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -68,8 +68,12 @@ private slots:
     void initTestCase();
     void showsPageOne_data();
     void showsPageOne();
+    void opensFontFileAsTheDesktopDoes();
 
 private:
+    // What the program shows, as atspi_frame.py reads it (and closes the frame).
+    QJsonObject readFrame(const ProgramSession &session);
+
     QTemporaryDir m_dir;
     QString m_fonts;
     QStringList m_catalogue;
@@ -152,14 +156,8 @@ void TestPackaged::showsPageOne()
     const QString error = session.start(program, FontSet::configPath(m_fonts), home);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    QProcess reader;
-    reader.setProcessEnvironment(session.environment());
-    reader.start(QStringLiteral(TYPORAMA_PYTHON), {QStringLiteral(TYPORAMA_TESTS_DIR "/atspi_frame.py")});
-    QVERIFY(reader.waitForFinished(90000));
-    const QByteArray err = reader.readAllStandardError();
-    QVERIFY2(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0, err.constData());
-    const QJsonObject seen = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    QVERIFY2(!seen.isEmpty(), err.constData());
+    const QJsonObject seen = readFrame(session);
+    QVERIFY(!seen.isEmpty());
 
     // The frame, titled as the program.
     QCOMPARE(seen.value(QStringLiteral("titles")).toVariant().toStringList(),
@@ -203,6 +201,59 @@ void TestPackaged::showsPageOne()
     // The reader closed the frame: the program ends by itself, and cleanly.
     QVERIFY2(session.program().waitForFinished(15000), "the program still runs after its frame was closed");
     QCOMPARE(session.program().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(session.program().exitCode(), 0);
+}
+
+QJsonObject TestPackaged::readFrame(const ProgramSession &session)
+{
+    QProcess reader;
+    reader.setProcessEnvironment(session.environment());
+    reader.start(QStringLiteral(TYPORAMA_PYTHON), {QStringLiteral(TYPORAMA_TESTS_DIR "/atspi_frame.py")});
+    const bool ended = reader.waitForFinished(90000);
+    const QByteArray err = reader.readAllStandardError();
+    if (!ended || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        stopProcess(reader);
+        qWarning("atspi_frame.py: %s", err.constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+void TestPackaged::opensFontFileAsTheDesktopDoes()
+{
+    // The command of the packaged desktop entry, with its program taken from the unpacked package.
+    const QString root = m_packageDir + QStringLiteral("/root");
+    const QStringList entries =
+        QDir(root + QStringLiteral("/usr/share/applications")).entryList({"*.desktop"});
+    QCOMPARE(entries.size(), 1);
+    QFile entry(root + QStringLiteral("/usr/share/applications/") + entries.first());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString exec =
+        QString::fromUtf8(entry.readAll()).section(QStringLiteral("\nExec="), 1).section('\n', 0, 0);
+    QCOMPARE(exec, QStringLiteral("typorama %F"));
+
+    FontSetOptions opened;
+    opened.collection = {QStringLiteral("Desktop Zeta"), QStringLiteral("Desktop Eta"),
+                         QStringLiteral("Desktop Theta")};
+    opened.fallback = false;
+    const QString folder = m_dir.filePath(QStringLiteral("opened"));
+    QCOMPARE(FontSet::create(folder, opened), QString());
+    const QString file = FontSet::fontsPath(folder) + QStringLiteral("/collection.ttc");
+
+    const QString home = m_dir.filePath(QStringLiteral("desktop-home"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Documents")));
+    ProgramSession session;
+    const QString error =
+        session.start(root + QStringLiteral("/usr/bin/typorama"), FontSet::configPath(m_fonts), home, {file});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QJsonObject seen = readFrame(session);
+    QVERIFY(!seen.isEmpty());
+    const QStringList captions = seen.value(QStringLiteral("captions")).toVariant().toStringList();
+    QVERIFY2(captions.contains(QStringLiteral("There are 1 pages containing 3 fonts from 1 files.")),
+             qPrintable(captions.join(u'|')));
+    QCOMPARE(names(seen.value(QStringLiteral("page1")).toArray()),
+             (QStringList {"Desktop Eta", "Desktop Theta", "Desktop Zeta"}));
+    QVERIFY2(session.program().waitForFinished(15000), "the program still runs after its frame was closed");
     QCOMPARE(session.program().exitCode(), 0);
 }
 

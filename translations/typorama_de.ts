@@ -4,38 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: %1 [OPTION]...
-Show every installed font family, each name written in its own typeface.
-
-  -h, --help          display this help and exit
-      --version       output version information and exit
-
-The options of the Qt toolkit are accepted as well, among them:
-  -platform NAME      use the window system platform NAME (xcb, wayland, offscreen)
-  -display DISPLAY    use the X display DISPLAY instead of $DISPLAY
-  -style STYLE        draw the windows in the widget style STYLE
-  -reverse            lay the windows out from right to left
-
-Exit status: 0 when all went well, 1 when no display could be opened,
-2 for a wrong command line.
-</source>
-        <translation>Aufruf: %1 [OPTION]...
-Zeigt jede installierte Schriftfamilie, jeden Namen in seiner eigenen Schrift.
-
-  -h, --help          diese Hilfe anzeigen und beenden
-      --version       Versionsinformation anzeigen und beenden
-
-Auch die Optionen des Qt-Toolkits werden angenommen, darunter:
-  -platform NAME      die Fenstersystem-Plattform NAME verwenden (xcb, wayland, offscreen)
-  -display DISPLAY    die X-Anzeige DISPLAY statt $DISPLAY verwenden
-  -style STIL         die Fenster im Widget-Stil STIL zeichnen
-  -reverse            die Fenster von rechts nach links anordnen
-
-Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden konnte,
-2 bei einer falschen Befehlszeile.
-</translation>
-    </message>
-    <message>
         <source>cannot open the display</source>
         <translation>die Anzeige kann nicht geöffnet werden</translation>
     </message>
@@ -62,6 +30,42 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     <message>
         <source>%1: %2; try &apos;%1 --help&apos;</source>
         <translation>%1: %2; siehe »%1 --help«</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]... [FILE|FOLDER]...
+Show every installed font family, each name written in its own typeface.
+Given font files or folders, show the families of those files instead,
+without installing them; folders are searched into their sub-folders.
+
+  -h, --help          display this help and exit
+      --version       output version information and exit
+
+The options of the Qt toolkit are accepted as well, among them:
+  -platform NAME      use the window system platform NAME (xcb, wayland, offscreen)
+  -display DISPLAY    use the X display DISPLAY instead of $DISPLAY
+  -style STYLE        draw the windows in the widget style STYLE
+  -reverse            lay the windows out from right to left
+
+Exit status: 0 when all went well, 1 when no display could be opened,
+2 for a wrong command line.
+</source>
+        <translation>Aufruf: %1 [OPTION]... [DATEI|ORDNER]...
+Zeigt jede installierte Schriftfamilie, jeden Namen in seiner eigenen Schrift.
+Mit Schriftdateien oder Ordnern stattdessen die Familien dieser Dateien,
+ohne sie zu installieren; Ordner werden samt Unterordnern durchsucht.
+
+  -h, --help          diese Hilfe anzeigen und beenden
+      --version       Versionsinformation anzeigen und beenden
+
+Auch die Optionen des Qt-Toolkits werden angenommen, darunter:
+  -platform NAME      die Fenstersystem-Plattform NAME verwenden (xcb, wayland, offscreen)
+  -display DISPLAY    die X-Anzeige DISPLAY statt $DISPLAY verwenden
+  -style STIL         die Fenster im Widget-Stil STIL zeichnen
+  -reverse            die Fenster von rechts nach links anordnen
+
+Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden konnte,
+2 bei einer falschen Befehlszeile.
+</translation>
     </message>
 </context>
 <context>
@@ -219,6 +223,17 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
     <message>
         <source>The quick brown fox jumps over the lazy dog 0123456789</source>
         <translation>Franz jagt im komplett verwahrlosten Taxi quer durch Bayern 0123456789</translation>
+    </message>
+</context>
+<context>
+    <name>FontInstall</name>
+    <message>
+        <source>it has no file name</source>
+        <translation>sie hat keinen Dateinamen</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
     </message>
 </context>
 <context>
@@ -400,6 +415,18 @@ Rückgabewert: 0, wenn alles gut ging, 1, wenn keine Anzeige geöffnet werden ko
         <source>Font &amp;Information…</source>
         <translation>Schrift&amp;informationen…</translation>
     </message>
+    <message>
+        <source>&amp;Open Font Files…</source>
+        <translation>Schriftdateien ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Show &amp;Installed Fonts</source>
+        <translation>&amp;Installierte Schriften zeigen</translation>
+    </message>
+    <message>
+        <source>Install for &amp;Me</source>
+        <translation>Für &amp;mich installieren</translation>
+    </message>
 </context>
 <context>
     <name>frmSample</name>
@@ -558,6 +585,13 @@ Fehlerbeschreibung: %4<byte value="xd"/>
             <numerusform>Es gibt %n Seiten mit %1 von %2 installierten Schriften.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>There are %n pages containing %1 fonts from %2 files.</source>
+        <translation>
+            <numerusform>Es gibt %n Seite mit %1 Schriften aus %2 Dateien.</numerusform>
+            <numerusform>Es gibt %n Seiten mit %1 Schriften aus %2 Dateien.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>modHelp</name>
@@ -662,6 +696,49 @@ Version %2.%3.%4</translation>
     </message>
 </context>
 <context>
+    <name>modInstall</name>
+    <message numerus="yes">
+        <source>Installed %n font files for you.</source>
+        <translation>
+            <numerusform>%n Schriftdatei für Sie installiert.</numerusform>
+            <numerusform>%n Schriftdateien für Sie installiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n font files were installed already.</source>
+        <translation>
+            <numerusform>%n Schriftdatei war schon installiert.</numerusform>
+            <numerusform>%n Schriftdateien waren schon installiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n installed font files were kept as they were.</source>
+        <translation>
+            <numerusform>%n installierte Schriftdatei blieb, wie sie war.</numerusform>
+            <numerusform>%n installierte Schriftdateien blieben, wie sie waren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These font files could not be installed:</source>
+        <translation>Diese Schriftdateien konnten nicht installiert werden:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replace the installed %1?</source>
+        <translation>Die installierte Datei %1 ersetzen?</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>modNoCase</name>
     <message>
         <source>Error encountered during Events Folder check.<byte value="xd"/>
@@ -674,6 +751,48 @@ Fehlerbeschreibung: %2</translation>
     <message>
         <source>Path/File access error</source>
         <translation>Fehler beim Zugriff auf Pfad oder Datei</translation>
+    </message>
+</context>
+<context>
+    <name>modOpenFiles</name>
+    <message>
+        <source>Font files (%1)</source>
+        <translation>Schriftdateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>None of these files is a font Typorama can show:</source>
+        <translation>Keine dieser Dateien ist eine Schrift, die Typorama zeigen kann:</translation>
+    </message>
+    <message>
+        <source>These files are not fonts Typorama can show:</source>
+        <translation>Diese Dateien sind keine Schriften, die Typorama zeigen kann:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No font files were found there.</source>
+        <translation>Dort wurden keine Schriftdateien gefunden.</translation>
+    </message>
+    <message>
+        <source>Only the first %1 files were read.</source>
+        <translation>Nur die ersten %1 Dateien wurden gelesen.</translation>
+    </message>
+    <message>
+        <source>The installed fonts are shown.</source>
+        <translation>Die installierten Schriften werden gezeigt.</translation>
+    </message>
+    <message>
+        <source>Open Font Files</source>
+        <translation>Schriftdateien öffnen</translation>
     </message>
 </context>
 <context>

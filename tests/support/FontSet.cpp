@@ -17,14 +17,14 @@
 namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
 
-QString configText(const QString &folder)
+QString configText(const QString &folder, bool userFolder)
 {
     // As the distributions' configurations do: light hinting, "sans-serif" appended to every
     // request, and the generic families meaning a real face (here all the broad fallback face).
     return QStringLiteral(R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>%1</dir>
+  <dir>%1</dir>%3
   <cachedir>%2</cachedir>
   <match target="pattern">
     <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
@@ -46,7 +46,9 @@ QString configText(const QString &folder)
   </alias>
 </fontconfig>
 )")
-        .arg(FontSet::fontsPath(folder).toHtmlEscaped(), QDir(folder).filePath(QStringLiteral("cache")).toHtmlEscaped());
+        .arg(FontSet::fontsPath(folder).toHtmlEscaped(),
+             QDir(folder).filePath(QStringLiteral("cache")).toHtmlEscaped(),
+             userFolder ? QStringLiteral("\n  <dir prefix=\"xdg\">fonts</dir>") : QString());
 }
 
 void addEach(QStringList &args, const char *option, const QStringList &values)
@@ -106,6 +108,8 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--vanished", options.vanished);
     addEach(args, "--copy", options.copies);
     addEach(args, "--color", options.color);
+    addEach(args, "--collection", options.collection);
+    addEach(args, "--variable", options.variable);
     addEach(args, "--huge-advance", options.hugeAdvance);
     addEach(args, "--zero-advance", options.zeroAdvance);
     addEach(args, "--inverted", options.inverted);
@@ -113,7 +117,6 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     for (const QString &spec : options.cover)
         args << QStringLiteral("--cover=") + spec;
     addEach(args, "--bitmap", options.bitmap);
-    addEach(args, "--collection", options.collection);
     if (options.fallback)
         args << QStringLiteral("--fallback");
     if (!options.base.isEmpty())
@@ -128,7 +131,7 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     QFile conf(configPath(folder));
     if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QStringLiteral("cannot write %1").arg(conf.fileName());
-    conf.write(configText(folder).toUtf8());
+    conf.write(configText(folder, options.userFolder).toUtf8());
     conf.close();
 
     if (!options.vanished.isEmpty()) {

@@ -16,18 +16,20 @@ struct FontSetOptions {
     QStringList vanished;    // families fontconfig lists from its cache, whose file is emptied afterwards
     QStringList copies;      // installed font files (by file name) copied as they are
     QStringList color;       // families whose letters are colour glyphs (red layers)
+    QStringList variable {}; // variable families (weight), named instances Light, Regular and Bold
     QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
     QStringList zeroAdvance {}; // every advance 0
     QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
     // "Family=U+0020-007E,U+00E9": a family whose face maps only these characters of the base font
     QStringList cover {};
     QStringList bitmap {}; // gzip-compressed PCF bitmap families (pNNNNN.pcf.gz)
-    QStringList collection {}; // families of one font collection, a face each (t00000.ttc)
+    QStringList collection {}; // families of one font collection, a face each (collection.ttc)
     // JSON list of fonts that say things about themselves (names in any language, OS/2 fields,
     // collections, variable fonts, CFF, WOFF, bitmap fonts): see info_fonts in make_fontset.py.
     // What fontTools counts in them is written to infoManifestPath().
     QByteArray infoSpec {};
     bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
+    bool userFolder = false; // the configuration names the user's font folder too, as a desktop's does
     QString base {};         // the installed font file every family copies; empty: DejaVu Sans
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/Composition.h"
+#include "engine/OwnedFaces.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/frmMain.h"
@@ -24,7 +25,7 @@ MessageRecorder::MessageRecorder()
 {
     setMsgHook([this](const MsgRequest &r) {
         messages.append(r);
-        return MsgResult::Ok;
+        return r.buttons == MsgButtons::YesNo ? answer : MsgResult::Ok;
     });
 }
 
@@ -49,6 +50,8 @@ void resetProgramState()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     viewState = {};
     FontPages::instance().reset();
+    // The copies of opened files Qt was given would stand for installed namesakes.
+    OwnedFaces::instance().dropUnused();
 }
 
 bool onRealWindowSystem()
@@ -92,7 +95,8 @@ ProgramSession::~ProgramSession()
     stop();
 }
 
-QString ProgramSession::start(const QString &program, const QString &fontsConfig, const QString &home)
+QString ProgramSession::start(const QString &program, const QString &fontsConfig, const QString &home,
+                              const QStringList &args)
 {
     m_bus.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -122,7 +126,7 @@ QString ProgramSession::start(const QString &program, const QString &fontsConfig
 
     m_app.setProcessEnvironment(m_env);
     m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_app.start(program, {});
+    m_app.start(program, args);
     if (!m_app.waitForStarted(5000))
         return QStringLiteral("the program did not start");
     return QString();
@@ -155,7 +159,8 @@ void addFamily(const QString &name)
     const auto at = std::upper_bound(names.begin(), names.end(), name, SortedListBox::lessNoCase);
     names.insert(at, name);
     FontPages::instance().setFamilies(names);
-    child<SortedListBox>(frmMain::load(), "lstFonts")->AddItem(name);
+    // The frame's list follows the model's (it does by itself once the frame is loaded).
+    frmMain::load()->showFamilies(FontPages::instance().families());
 }
 
 QList<int> indexRange(int first, int last)

@@ -9,9 +9,11 @@
 #include "Children.h"
 #include "shell/MessageBox.h"
 
-// Records every message the program shows and answers it with OK, so no test blocks on a dialog.
+// Records every message the program shows and answers it with OK (a question with `answer`), so no
+// test blocks on a dialog.
 class MessageRecorder {
 public:
+    MsgResult answer = MsgResult::No;
     MessageRecorder();
     ~MessageRecorder();
     MessageRecorder(const MessageRecorder &) = delete;
@@ -54,9 +56,10 @@ public:
     ProgramSession(const ProgramSession &) = delete;
     ProgramSession &operator=(const ProgramSession &) = delete;
 
-    // Starts the buses and the program on the font set whose fonts.conf is given, with `home` as
-    // its home folder. Returns an error text, or an empty one when everything runs.
-    QString start(const QString &program, const QString &fontsConfig, const QString &home);
+    // Starts the buses and the program (with `args`) on the font set whose fonts.conf is given, with
+    // `home` as its home folder. Returns an error text, or an empty one when everything runs.
+    QString start(const QString &program, const QString &fontsConfig, const QString &home,
+                  const QStringList &args = {});
     // Ends the program, then the buses; only these processes, by their ids.
     void stop();
 
