@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/modStart.h"
 #include "shell/CommandLine.h"
 #include "shell/Translations.h"
-#include "app/modStart.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <zlib.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 struct FaceFile;
@@ -35,16 +35,16 @@ struct FaceSession::Face {
     FaceRef ref;
     FT_Face ft = nullptr;
     hb_font_t *hbParent = nullptr; // HarfBuzz on the FreeType face
-    hb_font_t *hb = nullptr;       // the same, with advances as Qt takes them
+    hb_font_t *hb = nullptr; // the same, with advances as Qt takes them
     FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
     FT_StreamRec stream {};
     std::unique_ptr<FaceFile> file;
-    bool usable = false;     // opened, with a character map, and (once checked) with ink
+    bool usable = false; // opened, with a character map, and (once checked) with ink
     bool inkChecked = false;
     bool color = false;
     bool embeddedBitmaps = false;
-    double pixelSize = 0;    // size the face is set to
-    double scale = 1;        // from the chosen bitmap strike to the requested size
+    double pixelSize = 0; // size the face is set to
+    double scale = 1; // from the chosen bitmap strike to the requested size
     // Line metrics in font units, chosen the way Qt's engine chooses them.
     bool haveDesignMetrics = false;
     long designAscent = 0;
@@ -329,8 +329,8 @@ char32_t codePointAt(const QString &text, int i, int *length)
 
 // Unhinted advances cut to 1/64 pixel, as Qt's FreeType engine takes them: HarfBuzz's own FreeType
 // functions round instead, which adds up to a pixel over a long name.
-void truncatedAdvances(hb_font_t *, void *faceData, unsigned count, const hb_codepoint_t *glyph, unsigned glyphStride,
-                       hb_position_t *advance, unsigned advanceStride, void *)
+void truncatedAdvances(hb_font_t *, void *faceData, unsigned count, const hb_codepoint_t *glyph,
+                       unsigned glyphStride, hb_position_t *advance, unsigned advanceStride, void *)
 {
     const auto *face = static_cast<const FaceSession::Face *>(faceData);
     for (unsigned i = 0; i < count; ++i) {
@@ -539,7 +539,8 @@ void readDesignMetrics(FaceSession::Face &face)
             face.designAscent = hhea->Ascender;
             face.designDescent = -hhea->Descender;
         }
-        if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+            os2 && os2->version != 0xFFFF) {
             if (os2->version >= 2 && os2->sCapHeight > 0)
                 face.designCapHeight = os2->sCapHeight;
             constexpr FT_UShort useTypoMetrics = 1 << 7;
@@ -568,7 +569,7 @@ std::unique_ptr<FaceSession::Face> FaceSession::open(const FaceRef &ref) const
         return face;
     face->file = std::make_unique<FaceFile>();
     face->file->fd = ::open(ref.file.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
+    struct stat st { };
     if (face->file->fd < 0 || ::fstat(face->file->fd, &st) != 0 || st.st_size <= 0)
         return face;
     FT_Open_Args args {};
@@ -694,7 +695,7 @@ void FaceSession::checkInk(Face &face, const QString &text) const
         if (ink) {
             const FT_GlyphSlot slot = face.ft->glyph;
             ink = slot->format == FT_GLYPH_FORMAT_OUTLINE ? slot->outline.n_points > 0
-                                                           : slot->bitmap.width > 0 && slot->bitmap.rows > 0;
+                                                          : slot->bitmap.width > 0 && slot->bitmap.rows > 0;
         }
         face.usable = ink;
         return;
@@ -712,7 +713,8 @@ std::vector<FaceSession::Run> FaceSession::runs(Face *primary, Face *fallback, c
         hb_codepoint_t glyph = 0;
         if (!out.empty() && keepsRun(cat)) {
             face = out.back().face; // marks and joiners stay with their base
-        } else if (!out.empty() && isNeutral(cat) && hb_font_get_nominal_glyph(out.back().face->hb, cp, &glyph)) {
+        } else if (!out.empty() && isNeutral(cat)
+                   && hb_font_get_nominal_glyph(out.back().face->hb, cp, &glyph)) {
             face = out.back().face; // spaces and punctuation do not split a run, nor its direction
         } else if (primary && (hb_font_get_nominal_glyph(primary->hb, cp, &glyph) || !fallback)) {
             face = primary;
@@ -776,8 +778,8 @@ void FaceSession::lineMetrics(const Face &face, double pixelSize, TextMetrics *m
 
 // Opens and checks the faces of the line; the ascent and descent of its line box, no advance.
 // False when there is no face to draw with.
-bool FaceSession::lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary,
-                          Face **fb, TextMetrics *m)
+bool FaceSession::lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize,
+                          Face **primary, Face **fb, TextMetrics *m)
 {
     *primary = ref ? acquire(*ref, pixelSize) : nullptr;
     if (*primary) {
@@ -804,7 +806,8 @@ bool FaceSession::lineBox(const std::optional<FaceRef> &ref, const QString &text
 }
 
 template<typename Use, typename Missing>
-void FaceSession::shapeLine(const std::vector<Run> &lineRuns, const QString &text, Use &&use, Missing &&missing)
+void FaceSession::shapeLine(const std::vector<Run> &lineRuns, const QString &text, Use &&use,
+                            Missing &&missing)
 {
     const auto *utf16 = reinterpret_cast<const uint16_t *>(text.constData());
     for (const Run &run : lineRuns) {
@@ -876,7 +879,8 @@ QRect inkLimit(const QRect &bounds, double lineHeight, qint64 maxPixels)
 
 // Puts the glyph images together over `box`: one coverage buffer, or a colour picture when a
 // glyph has colours of its own.
-void composite(const std::vector<GlyphInk> &glyphs, const QRect &box, bool anyColor, QRgb inkColor, TextInk &ink)
+void composite(const std::vector<GlyphInk> &glyphs, const QRect &box, bool anyColor, QRgb inkColor,
+               TextInk &ink)
 {
     ink.left = box.left();
     ink.top = box.top();
@@ -910,7 +914,8 @@ void composite(const std::vector<GlyphInk> &glyphs, const QRect &box, bool anyCo
     for (const GlyphInk &g : glyphs) {
         for (int r = 0; r < g.image.height(); ++r) {
             const uchar *src = g.image.constScanLine(r);
-            uchar *dst = ink.coverage.data() + std::size_t(g.y - box.top() + r) * std::size_t(ink.stride) + (g.x - box.left());
+            uchar *dst = ink.coverage.data() + std::size_t(g.y - box.top() + r) * std::size_t(ink.stride)
+                + (g.x - box.left());
             for (int c = 0; c < g.image.width(); ++c)
                 dst[c] = uchar(std::min(255, dst[c] + src[c]));
         }
@@ -919,7 +924,8 @@ void composite(const std::vector<GlyphInk> &glyphs, const QRect &box, bool anyCo
 
 // The glyph's outline rasterized into just the part of its pixel box that lies in `part` (line
 // pixels), for glyphs far larger than what can be seen of them.
-QImage renderOutlinePart(FT_Library library, FT_Outline *outline, int originX, int baseline, const QRect &part)
+QImage renderOutlinePart(FT_Library library, FT_Outline *outline, int originX, int baseline,
+                         const QRect &part)
 {
     QImage image(part.size(), QImage::Format_Grayscale8);
     image.fill(0);
@@ -932,7 +938,8 @@ QImage renderOutlinePart(FT_Library library, FT_Outline *outline, int originX, i
     target.num_grays = 256;
     target.pixel_mode = FT_PIXEL_MODE_GRAY;
     // The bitmap's bottom left corner is the outline's origin: move the part's corner there.
-    FT_Outline_Translate(outline, -FT_Pos(part.left() - originX) * 64, -FT_Pos(baseline - (part.bottom() + 1)) * 64);
+    FT_Outline_Translate(outline, -FT_Pos(part.left() - originX) * 64,
+                         -FT_Pos(baseline - (part.bottom() + 1)) * 64);
     if (FT_Outline_Get_Bitmap(library, outline, &target) != 0)
         return QImage();
     return image;
@@ -1164,8 +1171,8 @@ TextInk FaceSession::render(const std::optional<FaceRef> &ref, const QString &te
         },
         [&](const Run &run) {
             bool cut = false;
-            for (GlyphInk &gi : placeBoxes(missingBox, text, run.start, run.length, run.kind == Run::Kind::Boxes,
-                                           baseline, pile.limit(), &pen, &cut))
+            for (GlyphInk &gi : placeBoxes(missingBox, text, run.start, run.length,
+                                           run.kind == Run::Kind::Boxes, baseline, pile.limit(), &pen, &cut))
                 pile.keep(std::move(gi));
             if (cut)
                 pile.markCut();

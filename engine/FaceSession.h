@@ -30,12 +30,12 @@ struct TextInk {
     int top = 0;
     int width = 0;
     int height = 0;
-    int stride = 0;                 // bytes per row of `coverage`
-    std::vector<uchar> coverage;    // 8-bit antialiased coverage, when every glyph is plain
-    QImage picture;                 // premultiplied colour picture, when a glyph has colours of its own
-    QRgb pictureInk = 0;            // the text colour baked into `picture`
-    QRect bounds;                   // the part of the line that was allowed to be rasterized
-    bool clipped = false;           // whether ink lay beyond `bounds` and was left out
+    int stride = 0; // bytes per row of `coverage`
+    std::vector<uchar> coverage; // 8-bit antialiased coverage, when every glyph is plain
+    QImage picture; // premultiplied colour picture, when a glyph has colours of its own
+    QRgb pictureInk = 0; // the text colour baked into `picture`
+    QRect bounds; // the part of the line that was allowed to be rasterized
+    bool clipped = false; // whether ink lay beyond `bounds` and was left out
     std::size_t bytes() const { return coverage.size() + std::size_t(picture.sizeInBytes()); }
 };
 
@@ -90,8 +90,8 @@ private:
     std::vector<Run> ownRuns(Face *primary, const QString &text) const;
     void checkInk(Face &face, const QString &text) const;
     void lineMetrics(const Face &face, double pixelSize, TextMetrics *m) const;
-    bool lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary, Face **fb,
-                 TextMetrics *m);
+    bool lineBox(const std::optional<FaceRef> &ref, const QString &text, double pixelSize, Face **primary,
+                 Face **fb, TextMetrics *m);
 
     struct Memory; // FreeType's allocator for this session, counting what its faces hold
     std::unique_ptr<Memory> m_memory;

@@ -49,8 +49,8 @@ struct Candidate {
 auto choiceKey(const Candidate &c)
 {
     const FontRecord &r = *c.record;
-    return std::make_tuple(r.slant == 0 ? 0 : 1, std::abs(r.weight - 80), std::abs(r.width - 100), styleRank(c.style),
-                           formatRank(r.format), r.file, r.index);
+    return std::make_tuple(r.slant == 0 ? 0 : 1, std::abs(r.weight - 80), std::abs(r.width - 100),
+                           styleRank(c.style), formatRank(r.format), r.file, r.index);
 }
 
 std::vector<FontCatalogue::Styled> styledOf(const std::vector<Candidate> &candidates)
@@ -71,8 +71,9 @@ std::vector<FontCatalogue::Styled> styledOf(const std::vector<Candidate> &candid
 
 FaceRef best(const std::vector<Candidate> &candidates)
 {
-    const auto it = std::min_element(candidates.begin(), candidates.end(),
-                                     [](const Candidate &a, const Candidate &b) { return choiceKey(a) < choiceKey(b); });
+    const auto it =
+        std::min_element(candidates.begin(), candidates.end(),
+                         [](const Candidate &a, const Candidate &b) { return choiceKey(a) < choiceKey(b); });
     return FaceRef {it->record->file, it->record->index, it->record->charset};
 }
 
@@ -242,7 +243,8 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
             std::copy_if(all.begin(), all.end(), std::back_inserter(some), [&](const Candidate &c) {
                 return c.record->foundry.compare(foundry, Qt::CaseInsensitive) == 0;
             });
-            const QString decorated = foundry.isEmpty() ? name : name + QStringLiteral(" [") + foundry + QLatin1Char(']');
+            const QString decorated =
+                foundry.isEmpty() ? name : name + QStringLiteral(" [") + foundry + QLatin1Char(']');
             cat.m_names << decorated;
             cat.m_faces.insert(decorated, best(some));
             cat.m_styles.insert(decorated, styledOf(some));

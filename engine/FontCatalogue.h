@@ -13,16 +13,16 @@ struct _FcCharSet;
 
 // One face as fontconfig lists it.
 struct FontRecord {
-    QStringList families;    // every family name of the face, the first is the main one
+    QStringList families; // every family name of the face, the first is the main one
     QStringList familyLangs; // language of each family name
-    QStringList styles;      // style names, parallel to the family names where the font has them
+    QStringList styles; // style names, parallel to the family names where the font has them
     QString foundry;
     QByteArray file;
-    int index = 0;            // face index in the file (named instances in the upper bits)
-    int weight = 80;          // fontconfig weight, 80 is regular
-    int slant = 0;            // fontconfig slant, 0 is upright
-    int width = 100;          // fontconfig width, 100 is normal
-    QString format;           // "TrueType", "CFF", "Type 1", "PCF", ...
+    int index = 0; // face index in the file (named instances in the upper bits)
+    int weight = 80; // fontconfig weight, 80 is regular
+    int slant = 0; // fontconfig slant, 0 is upright
+    int width = 100; // fontconfig width, 100 is normal
+    QString format; // "TrueType", "CFF", "Type 1", "PCF", ...
     // The characters the face maps, as fontconfig read them from its character map (kept in its
     // cache): fontconfig's own, valid while the configuration that listed the face lives.
     const _FcCharSet *charset = nullptr;
@@ -93,7 +93,7 @@ private:
     const std::vector<Styled> *styles(const QString &family) const;
 
     QStringList m_names;
-    QHash<QString, FaceRef> m_faces;   // listed names
+    QHash<QString, FaceRef> m_faces; // listed names
     QHash<QString, FaceRef> m_aliases; // other names of faces
     QHash<QString, QString> m_folded; // every name in lower case, to the name
     QHash<QString, std::vector<Styled>> m_styles; // every face of every name

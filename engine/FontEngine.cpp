@@ -782,8 +782,8 @@ void FontEngine::drawFace(QPainter &painter, const QPointF &topLeft, const FaceR
         kept && inkServes(**kept, bounds) && ((*kept)->picture.isNull() || (*kept)->pictureInk == inkColor))
         ink = *kept;
     if (!ink) {
-        ink = std::make_shared<TextInk>(
-            d->render(d->viewSession(), face, text, pixelSize, inkColor, bounds, MissingGlyphs::FromFallback));
+        ink = std::make_shared<TextInk>(d->render(d->viewSession(), face, text, pixelSize, inkColor, bounds,
+                                                  MissingGlyphs::FromFallback));
         const qsizetype cost = qsizetype(std::max<std::size_t>(ink->bytes(), 64));
         if (cost <= kFaceViewInkBytes / 4)
             d->viewInks.insert(key, new std::shared_ptr<TextInk>(ink), cost);

@@ -76,7 +76,7 @@ public:
 
     struct Metrics {
         double advance = 0; // width of the text on one line, pixels
-        double ascent = 0;  // pixels above the baseline
+        double ascent = 0; // pixels above the baseline
         double descent = 0; // pixels below the baseline
         double lineHeight() const { return ascent + descent; }
     };
@@ -135,9 +135,9 @@ public:
     // Rasterizes these texts now, spread over the cores, and returns when they are ready: for the
     // labels of a page about to be painted whose images are not ready yet. With `until`, no text
     // is started after that time but the first: returns the jobs (indices) left without an image.
-    std::vector<std::size_t> rasterizeAll(std::span<const InkJob> jobs,
-                                          std::chrono::steady_clock::time_point until
-                                          = std::chrono::steady_clock::time_point::max());
+    std::vector<std::size_t>
+    rasterizeAll(std::span<const InkJob> jobs,
+                 std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
     // Drops every label image made so far (the labels are about to change), keeping open faces.
     void dropInk();
     // How many label images have been rasterized so far (tests: a paint that finds its images

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct sigaction g_previous {};
+struct sigaction g_previous { };
 std::atomic<bool> g_installed {false};
 std::uintptr_t g_pageSize = 4096;
 
@@ -118,7 +118,8 @@ void onBusError(int signal, siginfo_t *info, void *context)
     // A page past the end of a mapped file that shrank: put a page of zeros in its place.
     if (info->si_code == BUS_ADRERR && isMappedFontFile(address)) {
         void *page = reinterpret_cast<void *>(address & ~(g_pageSize - 1));
-        if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+        if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
+            != MAP_FAILED) {
             errno = savedErrno;
             return;
         }
@@ -130,7 +131,7 @@ void onBusError(int signal, siginfo_t *info, void *context)
         g_previous.sa_handler(signal);
     } else {
         // The fault comes again on return, now with the default action.
-        struct sigaction fallback {};
+        struct sigaction fallback { };
         fallback.sa_handler = SIG_DFL;
         sigemptyset(&fallback.sa_mask);
         ::sigaction(signal, &fallback, nullptr);
@@ -146,7 +147,7 @@ void installMappedFontGuard()
         return;
     if (const long size = ::sysconf(_SC_PAGESIZE); size > 0)
         g_pageSize = std::uintptr_t(size);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

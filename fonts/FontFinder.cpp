@@ -99,7 +99,7 @@ std::vector<int> FontFinder::nextLetterMatches(const QString &query, int from) c
     struct Letter {
         QChar letter;
         int first = -1; // the first name from `from` on where it follows the query
-        int names = 0;  // in how many names it does
+        int names = 0; // in how many names it does
         int lastName = -1;
     };
     std::vector<Letter> letters;
@@ -110,7 +110,8 @@ std::vector<int> FontFinder::nextLetterMatches(const QString &query, int from) c
             if (after == kSeparator)
                 continue;
             const int index = nameAt(at);
-            auto it = std::find_if(letters.begin(), letters.end(), [&](const Letter &l) { return l.letter == after; });
+            auto it = std::find_if(letters.begin(), letters.end(),
+                                   [&](const Letter &l) { return l.letter == after; });
             if (it == letters.end())
                 it = letters.insert(letters.end(), Letter {after, index, 0, -1});
             if (it->lastName != index) {
@@ -120,7 +121,8 @@ std::vector<int> FontFinder::nextLetterMatches(const QString &query, int from) c
         }
     }
     // The letters that more names go on with are the likelier keys.
-    std::stable_sort(letters.begin(), letters.end(), [](const Letter &a, const Letter &b) { return a.names > b.names; });
+    std::stable_sort(letters.begin(), letters.end(),
+                     [](const Letter &a, const Letter &b) { return a.names > b.names; });
     std::vector<int> found;
     for (const Letter &l : letters) {
         if (std::find(found.begin(), found.end(), l.first) == found.end())

@@ -41,6 +41,6 @@ private:
     QStringView folded(int index) const;
 
     QStringList m_names;
-    QString m_all;              // every folded name, each followed by the separator
-    std::vector<int> m_starts;  // where each name starts in m_all, then its end
+    QString m_all; // every folded name, each followed by the separator
+    std::vector<int> m_starts; // where each name starts in m_all, then its end
 };

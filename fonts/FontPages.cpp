@@ -415,7 +415,8 @@ std::vector<int> FontPages::labelsOfPage(int page) const
     std::vector<int> labels;
     if (page < 0 || page >= pageCount())
         return labels;
-    for (int i = viewState.PageFirstLabel[std::size_t(page)]; i <= viewState.PageLastLabel[std::size_t(page)]; ++i)
+    for (int i = viewState.PageFirstLabel[std::size_t(page)]; i <= viewState.PageLastLabel[std::size_t(page)];
+         ++i)
         labels.push_back(i);
     return labels;
 }

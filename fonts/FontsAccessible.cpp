@@ -75,7 +75,8 @@ public:
 
     bool isValid() const override
     {
-        return m_fonts && m_fonts->pages().isLabelLoaded(m_index) && m_fonts->pages().lblFont(m_index).Visible;
+        return m_fonts && m_fonts->pages().isLabelLoaded(m_index)
+            && m_fonts->pages().lblFont(m_index).Visible;
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_fonts ? m_fonts->window()->windowHandle() : nullptr; }

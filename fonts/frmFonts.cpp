@@ -23,7 +23,6 @@
 namespace {
 frmFonts *g_instance = nullptr;
 
-
 // The tool tip as the user sees it. The label's face name is outside input: it is shown as text,
 // never read as markup (which could load files or pose as another name), and its bidi controls are
 // kept from turning the words after it around.
@@ -165,13 +164,15 @@ QRect frmFonts::inkBounds(int index) const
     const QRectF device(r.topLeft() * dpr, r.size() * dpr);
     const QPoint lineAt(qRound(device.x()), qRound(device.y()));
     const QSize area = (QSizeF(size()) * dpr).toSize();
-    return FontEngine::inkBounds(area, lineAt, m_pages.lblFont(index).AutoSize ? QRect() : device.toAlignedRect());
+    return FontEngine::inkBounds(area, lineAt,
+                                 m_pages.lblFont(index).AutoSize ? QRect() : device.toAlignedRect());
 }
 
 void frmFonts::repaintLabel(int index)
 {
     if (isVisible())
-        update(index == m_pages.currentLabel() ? paintRectPx(index).united(markRectPx(index)) : paintRectPx(index));
+        update(index == m_pages.currentLabel() ? paintRectPx(index).united(markRectPx(index))
+                                               : paintRectPx(index));
 }
 
 void frmFonts::currentLabelChanged(int index)
@@ -392,7 +393,8 @@ void frmFonts::leaveToNextPaint(const QRect &exposed, const ExposedLabels &shown
     }
     m_waiting = std::move(waiting);
     if (!left.empty()) {
-        QMetaObject::invokeMethod(this, [this, again] { update(again); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, again] { update(again); }, Qt::QueuedConnection);
         m_inkAheadDue = true;
         return;
     }

@@ -130,8 +130,8 @@ private:
 
     std::vector<int> m_inkAhead; // labels to rasterize ahead, the pages around the one on view
     std::vector<int> m_inkFirst; // before those
-    bool m_inkAheadDue = false;  // queued after the next paint
-    bool m_quickPaint = false;  // see paintCurrentFirst
+    bool m_inkAheadDue = false; // queued after the next paint
+    bool m_quickPaint = false; // see paintCurrentFirst
     // With the rest of the paint, the key that asked for it is answered within a frame of a 60 Hz
     // screen.
     std::chrono::milliseconds m_quickPaintTime {5};

@@ -316,8 +316,7 @@ void frmMain::createMenus()
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEditReset = action(mnuEdit, "mnuEditReset", tr("&Reset Labels"), &frmMain::mnuEditReset_Click);
     mnuEditReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuEditFind
-        = action(mnuEdit, "mnuEditFind", tr("&Find Font\u2026"), &frmMain::mnuEditFind_Click);
+    mnuEditFind = action(mnuEdit, "mnuEditFind", tr("&Find Font\u2026"), &frmMain::mnuEditFind_Click);
     mnuEditFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     QAction *mnuEditInfo = mnuEdit->addAction(tr("Font &Information\u2026"));
     mnuEditInfo->setObjectName(QStringLiteral("mnuEditInfo"));
@@ -538,22 +537,58 @@ void frmMain::cmdPage_Click(int index)
     emit pageButtonClicked(index);
 }
 
-void frmMain::mnuFileOpen_Click() { emit openFilesRequested(); }
-void frmMain::mnuFileInstalled_Click() { emit installedFontsRequested(); }
-void frmMain::mnuFileInstall_Click() { emit installForMeRequested(); }
-void frmMain::mnuFilePrint_Click() { emit printPageRequested(); }
-void frmMain::mnuEditReset_Click() { emit resetLabelsRequested(); }
-void frmMain::mnuEditFind_Click() { findBar->open(); }
-void frmMain::mnuViewNormal_Click() { emit normalDisplayRequested(); }
-void frmMain::mnuViewPrintable_Click() { emit printableDisplayRequested(); }
+void frmMain::mnuFileOpen_Click()
+{
+    emit openFilesRequested();
+}
+void frmMain::mnuFileInstalled_Click()
+{
+    emit installedFontsRequested();
+}
+void frmMain::mnuFileInstall_Click()
+{
+    emit installForMeRequested();
+}
+void frmMain::mnuFilePrint_Click()
+{
+    emit printPageRequested();
+}
+void frmMain::mnuEditReset_Click()
+{
+    emit resetLabelsRequested();
+}
+void frmMain::mnuEditFind_Click()
+{
+    findBar->open();
+}
+void frmMain::mnuViewNormal_Click()
+{
+    emit normalDisplayRequested();
+}
+void frmMain::mnuViewPrintable_Click()
+{
+    emit printableDisplayRequested();
+}
 void frmMain::mnuViewOnlyWithText_Click()
 {
     emit onlyFontsWithTextRequested(mnuViewOnlyWithText->isChecked());
 }
-void frmMain::mnuHelpContents_Click() { emit helpContentsRequested(); }
-void frmMain::mnuHelpVersion_Click() { emit softwareVersionRequested(); }
-void frmMain::mnuAboutUs_Click() { emit aboutUsRequested(); }
-void frmMain::mnuMoreProducts_Click() { emit moreProductsRequested(); }
+void frmMain::mnuHelpContents_Click()
+{
+    emit helpContentsRequested();
+}
+void frmMain::mnuHelpVersion_Click()
+{
+    emit softwareVersionRequested();
+}
+void frmMain::mnuAboutUs_Click()
+{
+    emit aboutUsRequested();
+}
+void frmMain::mnuMoreProducts_Click()
+{
+    emit moreProductsRequested();
+}
 
 void frmMain::showFamilies(const QStringList &sorted)
 {

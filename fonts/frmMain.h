@@ -182,7 +182,7 @@ private:
     std::vector<GraphicalButton *> m_cmdPage;
     bool m_watchingExpose = false;
     bool m_relayoutOpen = false; // the window manager's resize of the maximized frame is still awaited
-    QSize m_laidOutInner;        // inner size (pixels) of the last layout from here
+    QSize m_laidOutInner; // inner size (pixels) of the last layout from here
     bool m_loading = false;
     bool m_firstLayoutDone = false;
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "modFonts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -114,8 +114,7 @@ void ShowPage(int pageNumber)
     const int last = vs.PageLastLabel[std::size_t(page)];
     for (int i = first; i <= last; ++i)
         pages.setLabelToolTip(
-            i,
-            QCoreApplication::translate("modFonts", "%1: Click to Sample").arg(pages.lblFont(i).FontName));
+            i, QCoreApplication::translate("modFonts", "%1: Click to Sample").arg(pages.lblFont(i).FontName));
     for (int i = first; i <= last; ++i)
         pages.setLabelVisible(i, true);
     pages.setShownPage(page);

@@ -248,7 +248,8 @@ std::optional<QPageLayout> Session::defaultPage()
     if (!media) {
         // A queue without a driver states no paper: the paper usual where the user lives.
         const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-        const bool landscape = orientation == IPP_ORIENT_LANDSCAPE || orientation == IPP_ORIENT_REVERSE_LANDSCAPE;
+        const bool landscape =
+            orientation == IPP_ORIENT_LANDSCAPE || orientation == IPP_ORIENT_REVERSE_LANDSCAPE;
         return QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4),
                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     }
@@ -264,13 +265,17 @@ std::optional<QPageLayout> Session::defaultPage()
     // The margins as they fall on the page turned as the printer turns it.
     switch (orientation) {
     case IPP_ORIENT_LANDSCAPE: // turned a quarter anticlockwise: the sheet's left edge is the top
-        return QPageLayout(paper, QPageLayout::Landscape, QMarginsF(bottom, left, top, right), QPageLayout::Point);
+        return QPageLayout(paper, QPageLayout::Landscape, QMarginsF(bottom, left, top, right),
+                           QPageLayout::Point);
     case IPP_ORIENT_REVERSE_LANDSCAPE:
-        return QPageLayout(paper, QPageLayout::Landscape, QMarginsF(top, right, bottom, left), QPageLayout::Point);
+        return QPageLayout(paper, QPageLayout::Landscape, QMarginsF(top, right, bottom, left),
+                           QPageLayout::Point);
     case IPP_ORIENT_REVERSE_PORTRAIT:
-        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(right, bottom, left, top), QPageLayout::Point);
+        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(right, bottom, left, top),
+                           QPageLayout::Point);
     default:
-        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(left, top, right, bottom), QPageLayout::Point);
+        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(left, top, right, bottom),
+                           QPageLayout::Point);
     }
 }
 
@@ -302,8 +307,8 @@ Result Session::submit(const QString &pdfFile, const QString &title)
     }
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
-    httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
-                    resource, sizeof resource);
+    httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                    &port, resource, sizeof resource);
     const QByteArray titleBytes = title.toUtf8();
     ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
@@ -321,7 +326,9 @@ Result Session::submit(const QString &pdfFile, const QString &title)
     if (job > 0) {
         bool sent = cupsStartDocument(m_http, m_dest->name, job, titleBytes.constData(), CUPS_FORMAT_PDF, 1)
             == HTTP_STATUS_CONTINUE;
-        sent = sent && cupsWriteRequestData(m_http, document.constData(), size_t(document.size())) == HTTP_STATUS_CONTINUE;
+        sent = sent
+            && cupsWriteRequestData(m_http, document.constData(), size_t(document.size()))
+                == HTTP_STATUS_CONTINUE;
         const ipp_status_t finished = cupsFinishDocument(m_http, m_dest->name);
         if (sent && finished <= IPP_STATUS_OK_CONFLICTING && remainingMs() > 0) {
             result = Result::Queued;

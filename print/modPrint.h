@@ -10,6 +10,6 @@ void PrintThisPage();
 
 // Draws every visible label of `fonts` on the painter's device, whose whole surface stands for
 // the printable area: the layout's area (the font window's inner width and height) is stretched
-// over it, point sizes are kept. Each label is drawn in a font of its own, at its left and top (top of its line box),
-// its whole caption on one line.
+// over it, point sizes are kept. Each label is drawn in a font of its own, at its left and top (top of its
+// line box), its whole caption on one line.
 void printPage(QPainter &painter, const FontPages &fonts);

@@ -46,10 +46,22 @@ const char *const kCompareTip = QT_TRANSLATE_NOOP("frmSample", "Try this Text wi
 const char *const kClearTip = QT_TRANSLATE_NOOP("frmSample", "Clear Text in Sample Area");
 
 // The window's fonts, as its design names them.
-QFont windowFont() { return designFont(QStringLiteral("MS Sans Serif"), 8.25, false); } // controls naming none
-QFont toggleFont(bool italic) { return designFont(QStringLiteral("Times New Roman"), 12, true, italic); }
-QFont captionFont() { return designFont(QStringLiteral("MS Sans Serif"), 9.75, true); }
-QFont sizeCaptionFont() { return designFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
+QFont windowFont()
+{
+    return designFont(QStringLiteral("MS Sans Serif"), 8.25, false);
+} // controls naming none
+QFont toggleFont(bool italic)
+{
+    return designFont(QStringLiteral("Times New Roman"), 12, true, italic);
+}
+QFont captionFont()
+{
+    return designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+}
+QFont sizeCaptionFont()
+{
+    return designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+}
 
 // The two toggles of an area are cyan while down and the button face while up.
 void colourToggle(GraphicalButton *button, bool down)
@@ -184,7 +196,8 @@ frmSample *frmSample::instance()
 
 void frmSample::prepareAhead()
 {
-    for (const QFont &font : {windowFont(), toggleFont(false), toggleFont(true), captionFont(), sizeCaptionFont()})
+    for (const QFont &font :
+         {windowFont(), toggleFont(false), toggleFont(true), captionFont(), sizeCaptionFont()})
         QFontMetricsF(font).height(); // loads the font engine, which Qt keeps
     Icons::sampleIcon();
 }
@@ -300,8 +313,8 @@ void frmSample::nameForAssistiveTechnology()
 {
     m_txtSample[0]->setAccessibleName(tr("Sample text"));
     m_txtSample[1]->setAccessibleName(tr("Second sample text"));
-    for (const auto &[box, name] : {std::pair {cmbFontSize, tr("Font size")},
-                                    std::pair {cmbFonts, tr("Font")}}) {
+    for (const auto &[box, name] :
+         {std::pair {cmbFontSize, tr("Font size")}, std::pair {cmbFonts, tr("Font")}}) {
         box->setAccessibleName(name);
         box->lineEdit()->setAccessibleName(name);
     }
@@ -331,7 +344,8 @@ void frmSample::connectControls()
         connect(m_cmdBold[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdBold_Click(i); });
         connect(m_cmdItalic[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdItalic_Click(i); });
         connect(m_cmdABC[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdABC_Click(i); });
-        connect(m_cmdClearAll[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdClearAll_Click(i); });
+        connect(m_cmdClearAll[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdClearAll_Click(i); });
     }
     connect(cmdCompare, &QPushButton::clicked, this, &frmSample::cmdCompare_Click);
     connect(cmdSampleAll, &QPushButton::clicked, this, &frmSample::sampleAllRequested);
@@ -359,10 +373,9 @@ void frmSample::createMenus()
 void frmSample::setTabOrder()
 {
     // Tab indices 0 to 17; the labels in between take no focus.
-    QWidget *const order[] = {m_txtSample[0], cmbFontSize,      m_cmdClearAll[0], cmdSampleAll,
-                              m_cmdABC[0],    m_cmdBold[0],     m_cmdItalic[0],   m_txtSample[1],
-                              cmdCompare,     m_cmdABC[1],      m_cmdClearAll[1], m_cmdItalic[1],
-                              m_cmdBold[1],   cmbFonts};
+    QWidget *const order[] = {m_txtSample[0],   cmbFontSize,    m_cmdClearAll[0], cmdSampleAll, m_cmdABC[0],
+                              m_cmdBold[0],     m_cmdItalic[0], m_txtSample[1],   cmdCompare,   m_cmdABC[1],
+                              m_cmdClearAll[1], m_cmdItalic[1], m_cmdBold[1],     cmbFonts};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

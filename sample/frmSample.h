@@ -41,7 +41,6 @@ public:
     QPushButton *cmdClearAll(int index) const { return m_cmdClearAll.at(std::size_t(index)); }
     QLabel *lblFontName(int index) const { return m_lblFontName.at(std::size_t(index)); }
 
-
     // What a sample area holds, read and written through its text box.
     QString sampleFontName(int index) const;
     void setSampleFontName(int index, const QString &name);

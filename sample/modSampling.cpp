@@ -42,10 +42,12 @@ void lblFont_Click(int index)
         // The face list holds the families in the font list's order, as the labels do: the clicked
         // label's entry is found by its family's place in the list.
         const QStringList &families = pages.families();
-        const auto at = std::lower_bound(families.begin(), families.end(), name, [](const QString &a, const QString &b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
-        for (auto it = at; it != families.end() && QString::compare(*it, name, Qt::CaseInsensitive) == 0; ++it) {
+        const auto at =
+            std::lower_bound(families.begin(), families.end(), name, [](const QString &a, const QString &b) {
+                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            });
+        for (auto it = at; it != families.end() && QString::compare(*it, name, Qt::CaseInsensitive) == 0;
+             ++it) {
             const int entry = int(it - families.begin());
             if (*it == name && entry < f->fontEntryCount()) {
                 f->setCmbFontsListIndex(entry);

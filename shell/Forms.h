@@ -18,7 +18,7 @@ public:
     bool isUnloading() const { return m_unloading; }
 
 protected:
-    virtual void Form_Unload() {}
+    virtual void Form_Unload() { }
 
 private:
     friend void unloadForm(Form *form);

@@ -18,9 +18,15 @@ constexpr qreal kFrame = kArt / 16;
 const QColor kAppPaper(0xFF, 0xFC, 0xF0);
 const QColor kAppInk(0x1E, 0x3A, 0x8A);
 
-QColor frameColor(const QColor &ink) { return ink.darker(140); }
+QColor frameColor(const QColor &ink)
+{
+    return ink.darker(140);
+}
 
-QRectF tileRect() { return QRectF(kFrame, kFrame, kArt - 2 * kFrame, kArt - 2 * kFrame); }
+QRectF tileRect()
+{
+    return QRectF(kFrame, kFrame, kArt - 2 * kFrame, kArt - 2 * kFrame);
+}
 
 void paintTile(QPainter &p, const QColor &paper, const QColor &ink)
 {
@@ -43,11 +49,17 @@ QPainterPath appGlyphs()
     auto innerLeft = [&](qreal y) { return left + leg + slope * (base - y); };
     auto innerRight = [&](qreal y) { return right - leg - slope * (base - y); };
     const qreal counterTop = base - (mid - left - leg) / slope;
-    path.addPolygon(QPolygonF({{mid - 2, top}, {mid + 2, top}, {right, base}, {right - leg, base},
-                               {innerRight(barBottom), barBottom}, {innerLeft(barBottom), barBottom},
-                               {left + leg, base}, {left, base}, {mid - 2, top}}));
-    path.addPolygon(QPolygonF({{mid, counterTop}, {innerLeft(barTop), barTop}, {innerRight(barTop), barTop},
-                               {mid, counterTop}}));
+    path.addPolygon(QPolygonF({{mid - 2, top},
+                               {mid + 2, top},
+                               {right, base},
+                               {right - leg, base},
+                               {innerRight(barBottom), barBottom},
+                               {innerLeft(barBottom), barBottom},
+                               {left + leg, base},
+                               {left, base},
+                               {mid - 2, top}}));
+    path.addPolygon(QPolygonF(
+        {{mid, counterTop}, {innerLeft(barTop), barTop}, {innerRight(barTop), barTop}, {mid, counterTop}}));
 
     // Single-storey a: a bowl and a straight stem on the right, x-height from y 20.
     const QRectF bowl(27.5, 20, 12.5, 16);
@@ -123,7 +135,10 @@ QIcon sampleIcon()
         new QIcon(makeIcon(QColor(0x00, 0xFF, 0xFF), QColor(0x10, 0x10, 0x10), QStringLiteral("Ag"), true));
     return *icon;
 }
-QIcon helpIcon() { return makeIcon(QColor(0xFF, 0xF5, 0xC0), QColor(0x1E, 0x3A, 0x8A), QStringLiteral("?"), false); }
+QIcon helpIcon()
+{
+    return makeIcon(QColor(0xFF, 0xF5, 0xC0), QColor(0x1E, 0x3A, 0x8A), QStringLiteral("?"), false);
+}
 
 void paintAppIcon(QPainter &painter, int size)
 {
@@ -162,15 +177,17 @@ QByteArray appIconSvg()
     d += QStringLiteral(" Z");
 
     const QRectF t = tileRect();
-    const QString svg = QStringLiteral(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
-        "  <rect x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" rx=\"%6\" ry=\"%6\" fill=\"%7\" stroke=\"%8\" "
-        "stroke-width=\"%9\"/>\n"
-        "  <path fill=\"%10\" fill-rule=\"nonzero\" d=\"%11\"/>\n"
-        "</svg>\n")
-        .arg(svgNumber(kArt), svgNumber(t.x()), svgNumber(t.y()), svgNumber(t.width()), svgNumber(t.height()),
-             svgNumber(2 * kFrame), kAppPaper.name(), frameColor(kAppInk).name(), svgNumber(kFrame),
-             kAppInk.name(), d);
+    const QString svg =
+        QStringLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
+            "  <rect x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" rx=\"%6\" ry=\"%6\" fill=\"%7\" "
+            "stroke=\"%8\" "
+            "stroke-width=\"%9\"/>\n"
+            "  <path fill=\"%10\" fill-rule=\"nonzero\" d=\"%11\"/>\n"
+            "</svg>\n")
+            .arg(svgNumber(kArt), svgNumber(t.x()), svgNumber(t.y()), svgNumber(t.width()),
+                 svgNumber(t.height()), svgNumber(2 * kFrame), kAppPaper.name(), frameColor(kAppInk).name(),
+                 svgNumber(kFrame), kAppInk.name(), d);
     return svg.toUtf8();
 }
 

@@ -32,10 +32,22 @@ float perPixelY()
     return viewState.TwipsPerPixelY > 0 ? viewState.TwipsPerPixelY : kDefaultTwipsPerPixel;
 }
 
-int toPxX(double twips) { return roundHalfEven(twips / perPixelX()); }
-int toPxY(double twips) { return roundHalfEven(twips / perPixelY()); }
-float fromPxX(double px) { return float(px * perPixelX()); }
-float fromPxY(double px) { return float(px * perPixelY()); }
+int toPxX(double twips)
+{
+    return roundHalfEven(twips / perPixelX());
+}
+int toPxY(double twips)
+{
+    return roundHalfEven(twips / perPixelY());
+}
+float fromPxX(double px)
+{
+    return float(px * perPixelX());
+}
+float fromPxY(double px)
+{
+    return float(px * perPixelY());
+}
 
 double devicePixelRatio()
 {

@@ -29,9 +29,21 @@ void setTop(QWidget *w, float top);
 void setWidth(QWidget *w, float width);
 void setHeight(QWidget *w, float height);
 QRectF geometry(const QWidget *w);
-inline float left(const QWidget *w) { return float(geometry(w).left()); }
-inline float top(const QWidget *w) { return float(geometry(w).top()); }
-inline float width(const QWidget *w) { return float(geometry(w).width()); }
-inline float height(const QWidget *w) { return float(geometry(w).height()); }
+inline float left(const QWidget *w)
+{
+    return float(geometry(w).left());
+}
+inline float top(const QWidget *w)
+{
+    return float(geometry(w).top());
+}
+inline float width(const QWidget *w)
+{
+    return float(geometry(w).width());
+}
+inline float height(const QWidget *w)
+{
+    return float(geometry(w).height());
+}
 
 } // namespace Twips

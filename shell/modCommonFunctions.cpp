@@ -31,7 +31,8 @@ void UnloadAllForms()
     Forms::endProgram();
 }
 
-QString ErrorReportText(const QString &procedureName, std::int32_t errorNumber, const QString &errorDescription)
+QString ErrorReportText(const QString &procedureName, std::int32_t errorNumber,
+                        const QString &errorDescription)
 {
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
@@ -55,7 +56,8 @@ void AppendErrorLog(const QString &text)
     const QString path = viewState.AppFolder + QStringLiteral("Error.log");
     // A read-only log is made plain again so that the report can still be added.
     if (QFile::exists(path)) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+        QFile::setPermissions(path,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
                                   | QFile::ReadGroup | QFile::ReadOther);
     }
     QFile log(path);

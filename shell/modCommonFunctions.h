@@ -11,7 +11,8 @@ class QWidget;
 void UnloadAllForms();
 
 // Tells the user which procedure failed, then appends the same report to Error.log.
-void ShowProgramError(const QString &procedureName, std::int32_t errorNumber, const QString &errorDescription);
+void ShowProgramError(const QString &procedureName, std::int32_t errorNumber,
+                      const QString &errorDescription);
 
 // Appends text to Error.log in the program folder; never fails towards the caller.
 void AppendErrorLog(const QString &text);

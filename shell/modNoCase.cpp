@@ -35,8 +35,8 @@ bool FolderExists(const QString &folder, const QString &subFolder)
         return false;
     }
     // Plain files and folders; hidden entries are left out as the listing does by default.
-    const QStringList entries
-        = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString &name : entries) {
         if (!QFileInfo(folder + name).isDir())
             continue;

@@ -40,7 +40,8 @@ void TestAtspi::init()
         m_dir.filePath(QStringLiteral("fontset-") + QLatin1String(QTest::currentTestFunction()));
     QCOMPARE(FontSet::create(fonts, options), QString());
 
-    const QString error = m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
+    const QString error =
+        m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 

@@ -118,7 +118,8 @@ void TestCmdLine::answersAndEnds_data()
         << QStringLiteral("^typorama: unbekannte Option »--bogus«; siehe »typorama --help«\n$");
     QTest::addRow("no display, German")
         << QStringList() << deutsch << 1 << QString()
-        << QStringLiteral("^typorama: keine Anzeige zum Öffnen: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt\n$");
+        << QStringLiteral(
+               "^typorama: keine Anzeige zum Öffnen: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt\n$");
 
     const QString noDisplay =
         QStringLiteral("^typorama: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set\n$");

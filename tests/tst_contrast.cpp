@@ -15,12 +15,12 @@
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/GraphicalButton.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -137,21 +137,34 @@ void TestContrast::readable_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
     // On the sample window's fixed light grey.
-    QTest::newRow("lblSample") << "sample" << "lblSample" << -1;
-    QTest::newRow("lblFontSize") << "sample" << "lblFontSize" << -1;
-    QTest::newRow("lblFontName(0), blue") << "sample" << "lblFontName" << 0;
+    QTest::newRow("lblSample") << "sample"
+                               << "lblSample" << -1;
+    QTest::newRow("lblFontSize") << "sample"
+                                 << "lblFontSize" << -1;
+    QTest::newRow("lblFontName(0), blue") << "sample"
+                                          << "lblFontName" << 0;
     // Fixed button colours: cyan toggle, cyan and light grey page buttons.
-    QTest::newRow("cmdBold(0) down") << "sample" << "cmdBold" << 0;
-    QTest::newRow("cmdPage(0) shown") << "frame" << "cmdPage" << 0;
-    QTest::newRow("cmdPage(1)") << "frame" << "cmdPage" << 1;
+    QTest::newRow("cmdBold(0) down") << "sample"
+                                     << "cmdBold" << 0;
+    QTest::newRow("cmdPage(0) shown") << "frame"
+                                      << "cmdPage" << 0;
+    QTest::newRow("cmdPage(1)") << "frame"
+                                << "cmdPage" << 1;
     // Following the palette: the pair of colours the control is drawn with.
-    QTest::newRow("cmdItalic(0) up") << "sample" << "cmdItalic" << 0;
-    QTest::newRow("cmdCompare") << "sample" << "cmdCompare" << -1;
-    QTest::newRow("cmdABC(0)") << "sample" << "cmdABC" << 0;
-    QTest::newRow("txtSample(0)") << "sample" << "txtSample" << 0;
-    QTest::newRow("lblViewPage") << "frame" << "lblViewPage" << -1;
-    QTest::newRow("lblFontNum") << "frame" << "lblFontNum" << -1;
-    QTest::newRow("font label 0") << "frame" << "frmFonts" << 0;
+    QTest::newRow("cmdItalic(0) up") << "sample"
+                                     << "cmdItalic" << 0;
+    QTest::newRow("cmdCompare") << "sample"
+                                << "cmdCompare" << -1;
+    QTest::newRow("cmdABC(0)") << "sample"
+                               << "cmdABC" << 0;
+    QTest::newRow("txtSample(0)") << "sample"
+                                  << "txtSample" << 0;
+    QTest::newRow("lblViewPage") << "frame"
+                                 << "lblViewPage" << -1;
+    QTest::newRow("lblFontNum") << "frame"
+                                << "lblFontNum" << -1;
+    QTest::newRow("font label 0") << "frame"
+                                  << "frmFonts" << 0;
 }
 
 void TestContrast::readable()

@@ -347,7 +347,8 @@ void TestCoverage::findOnNarrowedPages()
     QCOMPARE(bar->outcome(), FindBar::Outcome::Found);
     QTest::keyClick(bar->txtFind, Qt::Key_Return);
     QTRY_VERIFY(frmSample::instance() && frmSample::instance()->isVisible());
-    QCOMPARE(frmSample::instance()->windowTitle(), QStringLiteral("Sampling \u2068") + kNoCyrillic + QChar(0x2069));
+    QCOMPARE(frmSample::instance()->windowTitle(),
+             QStringLiteral("Sampling \u2068") + kNoCyrillic + QChar(0x2069));
 }
 
 void TestCoverage::keysOnNarrowedPages()

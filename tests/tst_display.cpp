@@ -14,9 +14,10 @@
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "engine/FontEngine.h"
-#include "fonts/LabelLayout.h"
 #include "fonts/FontPages.h"
+#include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "shell/Colors.h"
@@ -24,7 +25,6 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -592,7 +592,8 @@ void TestDisplay::onePage()
         QCOMPARE(shownLabels(), indexRange(0, viewState.FontTotal - 1));
     };
     verifyOnePage();
-    for (QAction *command : {child<QAction>(f, "mnuViewPrintable"), child<QAction>(f, "mnuEditReset"), child<QAction>(f, "mnuViewNormal")}) {
+    for (QAction *command : {child<QAction>(f, "mnuViewPrintable"), child<QAction>(f, "mnuEditReset"),
+                             child<QAction>(f, "mnuViewNormal")}) {
         command->trigger();
         verifyOnePage();
         if (QTest::currentTestFailed())

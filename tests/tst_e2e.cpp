@@ -154,7 +154,8 @@ void TestEndToEnd::initTestCase()
     QVERIFY(m_catalogue.size() > options.names.size() / 2);
     FontSet::use(fonts); // this process measures the labels as the program does
 
-    const QString error = m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
+    const QString error =
+        m_session.start(QStringLiteral(TYPORAMA_BIN), FontSet::configPath(fonts), m_dir.path());
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -249,8 +250,11 @@ void TestEndToEnd::checkPageOne(const QJsonObject &seen)
         const QPoint expected(roundHalfEven(twips.x() / tpp), roundHalfEven(twips.y() / tpp));
         QVERIFY2(rectOf(rects.at(i)).topLeft() - window.topLeft() == expected,
                  qPrintable(QStringLiteral("label %1 at %2,%3 px in the window, laid out at %4,%5")
-                                .arg(i).arg(rectOf(rects.at(i)).x() - window.x())
-                                .arg(rectOf(rects.at(i)).y() - window.y()).arg(expected.x()).arg(expected.y())));
+                                .arg(i)
+                                .arg(rectOf(rects.at(i)).x() - window.x())
+                                .arg(rectOf(rects.at(i)).y() - window.y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
     }
 
     // The same window at 96 DPI. Heights at 12 points are 16 px x 15 twips or 24 px x 10 twips: the
@@ -279,7 +283,11 @@ void TestEndToEnd::checkPageOne(const QJsonObject &seen)
         const double tolY = tpp / 2 + row * (dh + 1);
         QVERIFY2(std::abs(seenTwips.x() - twips.x()) <= tolX && std::abs(seenTwips.y() - twips.y()) <= tolY,
                  qPrintable(QStringLiteral("label %1 shown at %2,%3 twips, at 96 DPI %4,%5")
-                                .arg(i).arg(seenTwips.x()).arg(seenTwips.y()).arg(twips.x()).arg(twips.y())));
+                                .arg(i)
+                                .arg(seenTwips.x())
+                                .arg(seenTwips.y())
+                                .arg(twips.x())
+                                .arg(twips.y())));
         ++row;
     }
 }
@@ -289,9 +297,11 @@ void TestEndToEnd::checkPageOne(const QJsonObject &seen)
 void TestEndToEnd::checkPrintedPage(const QJsonObject &seen)
 {
     const QRect window = rectOf(seen.value(QStringLiteral("printable_window")));
-    QCOMPARE(window.size(), QSize(roundHalfEven(kSheetWidth / m_twipsPerPixel),
-                                  roundHalfEven(kSheetHeight / m_twipsPerPixel)));
-    const float widest = float(roundHalfEven(LabelLayout::widest(measureLabels(m_catalogue, 12, m_twipsPerPixel).widths)));
+    QCOMPARE(
+        window.size(),
+        QSize(roundHalfEven(kSheetWidth / m_twipsPerPixel), roundHalfEven(kSheetHeight / m_twipsPerPixel)));
+    const float widest =
+        float(roundHalfEven(LabelLayout::widest(measureLabels(m_catalogue, 12, m_twipsPerPixel).widths)));
     const std::vector<float> heights(std::size_t(m_catalogue.size()), kSampleHeight);
     const LabelLayout::Result layout = layOut(kSheetWidth, kSheetHeight, kPrintableMargin, widest, heights);
     const int shown = layout.pageLastLabel.at(0) + 1;
@@ -299,8 +309,9 @@ void TestEndToEnd::checkPrintedPage(const QJsonObject &seen)
     QCOMPARE(rects.size(), shown);
     for (int i = 0; i < shown; ++i) {
         const QPoint twips = placeOf(layout, i, kPrintableMargin);
-        QCOMPARE(rectOf(rects.at(i)).topLeft() - window.topLeft(),
-                 QPoint(roundHalfEven(twips.x() / m_twipsPerPixel), roundHalfEven(twips.y() / m_twipsPerPixel)));
+        QCOMPARE(
+            rectOf(rects.at(i)).topLeft() - window.topLeft(),
+            QPoint(roundHalfEven(twips.x() / m_twipsPerPixel), roundHalfEven(twips.y() / m_twipsPerPixel)));
     }
 
     // The printer draws the sheet's twips onto its page's printable area (as the default queue's
@@ -310,7 +321,8 @@ void TestEndToEnd::checkPrintedPage(const QJsonObject &seen)
     const QRectF page = paper.area;
     const QString firstWord = QStringLiteral("Jackdaws");
     QList<QPointF> words;
-    for (const QJsonValue &w : seen.value(QStringLiteral("pdf")).toObject().value(QStringLiteral("words")).toArray()) {
+    for (const QJsonValue &w :
+         seen.value(QStringLiteral("pdf")).toObject().value(QStringLiteral("words")).toArray()) {
         const QJsonObject word = w.toObject();
         if (word.value(QStringLiteral("text")).toString() == firstWord) {
             const QJsonArray box = word.value(QStringLiteral("box")).toArray();
@@ -332,13 +344,20 @@ void TestEndToEnd::checkPrintedPage(const QJsonObject &seen)
         const double left = page.left() + twips.x() * scaleX;
         const double down = (twips.y() - first.y()) * scaleY;
         QVERIFY2(std::abs(words[i].x() - left) <= 0.5 && std::abs(words[i].y() - words[0].y() - down) <= 0.5,
-                 qPrintable(QStringLiteral("printed label %1 at %2,%3 pt, expected left %4 and %5 pt below the first")
-                                .arg(i).arg(words[i].x()).arg(words[i].y()).arg(left).arg(down)));
+                 qPrintable(QStringLiteral(
+                                "printed label %1 at %2,%3 pt, expected left %4 and %5 pt below the first")
+                                .arg(i)
+                                .arg(words[i].x())
+                                .arg(words[i].y())
+                                .arg(left)
+                                .arg(down)));
     }
     // The first label's line starts at its top: the word's top lies within the line's leading.
     const double top = page.top() + first.y() * scaleY;
     QVERIFY2(words[0].y() >= top - 0.5 && words[0].y() <= top + 16 * 0.25,
-             qPrintable(QStringLiteral("first printed word's top at %1 pt, the label's at %2").arg(words[0].y()).arg(top)));
+             qPrintable(QStringLiteral("first printed word's top at %1 pt, the label's at %2")
+                            .arg(words[0].y())
+                            .arg(top)));
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -20,6 +20,7 @@
 #include "fonts/FontFinder.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFind.h"
 #include "fonts/modFonts.h"
@@ -30,7 +31,6 @@
 #include "shell/GraphicalButton.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ FindBar *openBar()
     frmMain *main = frmMain::instance();
     QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
     // The box, where the bar stands in one, becomes the active window first.
-    static_cast<void>(
-        QTest::qWaitFor([main] { return QApplication::focusWidget() == child<FindBar>(main, "findBar")->txtFind; }));
+    static_cast<void>(QTest::qWaitFor(
+        [main] { return QApplication::focusWidget() == child<FindBar>(main, "findBar")->txtFind; }));
     return child<FindBar>(main, "findBar");
 }
 
@@ -222,7 +222,8 @@ void TestFind::find_data()
     QTest::newRow("not across, past the start") << "ab" << 1 << true << false << 2 << true;
     QTest::newRow("previous, as typed, the current one") << "alphabet" << 2 << true << true << 2 << false;
     QTest::newRow("previous at the last letters") << "ta" << 4 << true << true << 4 << false;
-    QTest::newRow("a control character") << QString("al") + QChar(0) + "b" << -1 << false << false << -1 << false;
+    QTest::newRow("a control character")
+        << QString("al") + QChar(0) + "b" << -1 << false << false << -1 << false;
 }
 
 void TestFind::find()
@@ -279,7 +280,8 @@ void TestFind::nextLetterMatches()
 
 void TestFind::init()
 {
-    if (QByteArray(QTest::currentTestFunction()) == "fold" || QByteArray(QTest::currentTestFunction()) == "find"
+    if (QByteArray(QTest::currentTestFunction()) == "fold"
+        || QByteArray(QTest::currentTestFunction()) == "find"
         || QByteArray(QTest::currentTestFunction()) == "nextLetterMatches")
         return;
     resetProgramState();
@@ -437,7 +439,8 @@ void TestFind::printableScrollsLabelIntoView()
     PrintableDisplay();
     // On screen means inside the frame's inner area.
     const auto onScreen = [&](int label) {
-        const QRect r = fonts->labelRectPx(label).translated(fonts->mapTo(child<QMdiArea>(main, "mdiArea"), QPoint(0, 0)));
+        const QRect r = fonts->labelRectPx(label).translated(
+            fonts->mapTo(child<QMdiArea>(main, "mdiArea"), QPoint(0, 0)));
         return child<QMdiArea>(main, "mdiArea")->rect().contains(r);
     };
     int low = viewState.PageFirstLabel[0];
@@ -562,7 +565,8 @@ void TestFind::placeOnStripOrBox()
     QVERIFY(child<QToolButton>(main, "cmdPagesOn")->geometry().right() < bar->x());
     ShowPage(viewState.LastPage + 1);
     const GraphicalButton *last = main->cmdPage(viewState.LastPage);
-    QVERIFY(last->mapTo(child<QWidget>(main, "picTools"), QPoint(last->width(), 0)).x() <= child<QToolButton>(main, "cmdPagesBack")->x());
+    QVERIFY(last->mapTo(child<QWidget>(main, "picTools"), QPoint(last->width(), 0)).x()
+            <= child<QToolButton>(main, "cmdPagesBack")->x());
 
     // Too narrow beside the count caption: a box of its own, with the text kept.
     typeText(bar->txtFind, QStringLiteral("gothic"));

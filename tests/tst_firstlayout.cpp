@@ -9,8 +9,8 @@
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
-#include "shell/ViewState.h"
 #include "fonts/frmMain.h"
+#include "shell/ViewState.h"
 
 class TestFirstLayout : public QObject {
     Q_OBJECT

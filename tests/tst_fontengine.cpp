@@ -31,7 +31,8 @@ const QString kCjk = QStringLiteral("日本語フォント");
 const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
 
 // Qt's own generic names, which it lists beside the installed families.
-const QSet<QString> kQtGenericFamilies {QStringLiteral("Serif"), QStringLiteral("Sans Serif"), QStringLiteral("Monospace")};
+const QSet<QString> kQtGenericFamilies {QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
+                                        QStringLiteral("Monospace")};
 
 double pixelSizeFor(double points)
 {
@@ -168,38 +169,49 @@ void TestFontEngine::catalogueRules_data()
     QTest::addColumn<QString>("file");
 
     QTest::addRow("regular upright face, whatever the order")
-        << std::vector<FontRecord> {record("bold", {"A"}, {"Bold"}, 200), record("italic", {"A"}, {"Italic"}, 80, 100),
-                                    record("regular", {"A"}, {"Regular"}), record("light", {"A"}, {"Light"}, 50)}
-        << QStringList {"A"} << "A" << "regular";
+        << std::vector<FontRecord> {record("bold", {"A"}, {"Bold"}, 200),
+                                    record("italic", {"A"}, {"Italic"}, 80, 100),
+                                    record("regular", {"A"}, {"Regular"}),
+                                    record("light", {"A"}, {"Light"}, 50)}
+        << QStringList {"A"} << "A"
+        << "regular";
     QTest::addRow("only slanted faces: the regular weight")
-        << std::vector<FontRecord> {record("bi", {"A"}, {"Bold Italic"}, 200, 100), record("i", {"A"}, {"Italic"}, 80, 100)}
-        << QStringList {"A"} << "A" << "i";
+        << std::vector<FontRecord> {record("bi", {"A"}, {"Bold Italic"}, 200, 100),
+                                    record("i", {"A"}, {"Italic"}, 80, 100)}
+        << QStringList {"A"} << "A"
+        << "i";
     QTest::addRow("equal weights: the regular style name")
         << std::vector<FontRecord> {record("medium", {"A"}, {"Medium"}), record("book", {"A"}, {"Book"}),
                                     record("regular", {"A"}, {"Regular"})}
-        << QStringList {"A"} << "A" << "regular";
+        << QStringList {"A"} << "A"
+        << "regular";
     QTest::addRow("OpenType before a Type 1 copy")
         << std::vector<FontRecord> {record("a.t1", {"A"}, {"Regular"}, 80, 0, "Type 1"),
                                     record("a.otf", {"A"}, {"Regular"}, 80, 0, "CFF")}
-        << QStringList {"A"} << "A" << "a.otf";
+        << QStringList {"A"} << "A"
+        << "a.otf";
     QTest::addRow("case twins are two families; a duplicate is one")
         << std::vector<FontRecord> {record("foo1", {"Foo"}, {"Regular"}), record("FOO", {"FOO"}, {"Regular"}),
                                     record("foo2", {"Foo"}, {"Regular"})}
-        << QStringList {"Foo", "FOO"} << "FOO" << "FOO";
+        << QStringList {"Foo", "FOO"} << "FOO"
+        << "FOO";
     QTest::addRow("a typographic subfamily is a family of its own")
         << std::vector<FontRecord> {record("light", {"B", "B Light"}, {"Light", "Regular"}, 50),
                                     record("regular", {"B"}, {"Regular"})}
-        << QStringList {"B", "B Light"} << "B Light" << "light";
-    QTest::addRow("a translated name is not listed but resolves")
-        << std::vector<FontRecord> {record("c", {"C", "Ц"}, {"Regular", "Обычный"}, 80, 0, "TrueType", "",
-                                           {"en", "ru"})}
-        << QStringList {"C"} << "Ц" << "c";
+        << QStringList {"B", "B Light"} << "B Light"
+        << "light";
+    QTest::addRow("a translated name is not listed but resolves") << std::vector<FontRecord> {record(
+        "c", {"C", "Ц"}, {"Regular", "Обычный"}, 80, 0, "TrueType", "", {"en", "ru"})}
+                                                                  << QStringList {"C"} << "Ц"
+                                                                  << "c";
     QTest::addRow("several foundries: one name each")
         << std::vector<FontRecord> {record("d1", {"D"}, {"Regular"}, 80, 0, "TrueType", "urw"),
                                     record("d2", {"D"}, {"Regular"}, 80, 0, "Type 1", "adobe")}
-        << QStringList {"D [urw]", "D [adobe]"} << "D [adobe]" << "d2";
+        << QStringList {"D [urw]", "D [adobe]"} << "D [adobe]"
+        << "d2";
     QTest::addRow("a name in other letter case resolves")
-        << std::vector<FontRecord> {record("e", {"Elm"}, {"Regular"})} << QStringList {"Elm"} << "ELM" << "e";
+        << std::vector<FontRecord> {record("e", {"Elm"}, {"Regular"})} << QStringList {"Elm"} << "ELM"
+        << "e";
 }
 
 void TestFontEngine::catalogueRules()
@@ -290,10 +302,10 @@ void TestFontEngine::styledFaces()
 void TestFontEngine::familyNamesAsQtNamesThem()
 {
     const QStringList ours = FontEngine::instance().familyNames();
-    for (const QString &name : {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"), kLong, kGreek,
-                                kArabic, kCjk, QStringLiteral("Symbolic"), QStringLiteral("Broken Face"),
-                                QStringLiteral("nofamily"), QStringLiteral("Styled Family"), QStringLiteral("Vanished Face"),
-                                kFallbackFamily})
+    for (const QString &name :
+         {QStringLiteral("Foo"), QStringLiteral("FOO"), QStringLiteral("Twice"), kLong, kGreek, kArabic, kCjk,
+          QStringLiteral("Symbolic"), QStringLiteral("Broken Face"), QStringLiteral("nofamily"),
+          QStringLiteral("Styled Family"), QStringLiteral("Vanished Face"), kFallbackFamily})
         QVERIFY2(ours.count(name) == 1, qPrintable(name));
     QCOMPARE(QSet<QString>(ours.begin(), ours.end()).size(), ours.size());
     // Fontconfig names a face without a family name (or with an empty one) after its file.
@@ -330,13 +342,16 @@ void TestFontEngine::metricsMatchQt_data()
     }();
     QVERIFY(generated.size() == 2);
     for (const double points : {9.75, 12.0, 16.0}) {
-        for (const QString &family : generated + QStringList {QStringLiteral("Styled Family"), QStringLiteral("Symbolic"),
-                                                              QStringLiteral("nofamily"), kFallbackFamily, QStringLiteral("Liberation Serif"),
-                                                              QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Serif"),
-                                                              QStringLiteral("Colour Face")})
+        for (const QString &family : generated
+                 + QStringList {QStringLiteral("Styled Family"), QStringLiteral("Symbolic"),
+                                QStringLiteral("nofamily"), kFallbackFamily,
+                                QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono"),
+                                QStringLiteral("DejaVu Serif"), QStringLiteral("Colour Face")})
             QTest::addRow("%s %gpt", qPrintable(family), points) << family << family << points;
-        QTest::addRow("only a bold face %gpt", points) << QStringLiteral("Liberation Sans") << QStringLiteral("Liberation Sans") << points;
-        QTest::addRow("kerned text %gpt", points) << generated[0] << QStringLiteral("AVATAR Wave, Tokyo.") << points;
+        QTest::addRow("only a bold face %gpt", points)
+            << QStringLiteral("Liberation Sans") << QStringLiteral("Liberation Sans") << points;
+        QTest::addRow("kerned text %gpt", points)
+            << generated[0] << QStringLiteral("AVATAR Wave, Tokyo.") << points;
         QTest::addRow("long name %gpt", points) << kLong << kLong << points;
     }
 }
@@ -349,13 +364,17 @@ void TestFontEngine::metricsMatchQt()
     const QFont font = qtFont(family, points);
     QCOMPARE(QFontInfo(font).family(), family);
     const QString style = QFontInfo(font).styleName();
-    QVERIFY2(style == QLatin1String("Regular") || style == QLatin1String("Book") || family == QLatin1String("Liberation Sans"),
+    QVERIFY2(style == QLatin1String("Regular") || style == QLatin1String("Book")
+                 || family == QLatin1String("Liberation Sans"),
              qPrintable(style));
     const QFontMetricsF qt(font);
     const FontEngine::Metrics m = FontEngine::instance().measure(family, text, pixelSizeFor(points));
-    QVERIFY2(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5, qPrintable(QString::number(m.advance) + " vs " + QString::number(qt.horizontalAdvance(text))));
-    QVERIFY2(qAbs(m.ascent - qt.ascent()) <= 0.5, qPrintable(QString::number(m.ascent) + " vs " + QString::number(qt.ascent())));
-    QVERIFY2(qAbs(m.descent - qt.descent()) <= 0.5, qPrintable(QString::number(m.descent) + " vs " + QString::number(qt.descent())));
+    QVERIFY2(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5,
+             qPrintable(QString::number(m.advance) + " vs " + QString::number(qt.horizontalAdvance(text))));
+    QVERIFY2(qAbs(m.ascent - qt.ascent()) <= 0.5,
+             qPrintable(QString::number(m.ascent) + " vs " + QString::number(qt.ascent())));
+    QVERIFY2(qAbs(m.descent - qt.descent()) <= 0.5,
+             qPrintable(QString::number(m.descent) + " vs " + QString::number(qt.descent())));
     QVERIFY(qAbs(m.lineHeight() - qt.height()) <= 0.5);
 }
 
@@ -378,7 +397,8 @@ void TestFontEngine::fallbackForMissingCharacters()
     const double px = pixelSizeFor(12);
     const FontEngine::Metrics m = engine.measure(family, text, px);
     const FontEngine::Metrics fallback = engine.measure(kFallbackFamily, text, px);
-    QVERIFY2(qAbs(m.advance - fallback.advance) <= 1.0, qPrintable(QString::number(m.advance) + " vs " + QString::number(fallback.advance)));
+    QVERIFY2(qAbs(m.advance - fallback.advance) <= 1.0,
+             qPrintable(QString::number(m.advance) + " vs " + QString::number(fallback.advance)));
     const QFontMetricsF qt(qtFont(family, 12));
     QVERIFY(qAbs(m.advance - qt.horizontalAdvance(text)) <= 0.5);
     QVERIFY(qAbs(m.lineHeight() - qt.height()) <= 0.5);
@@ -406,7 +426,8 @@ void TestFontEngine::damagedAndOddFonts()
     for (int round = 0; round < 2; ++round) { // cold, then with the face already open
         engine.forgetMeasurements();
         const FontEngine::Metrics m = engine.measure(family, family, px);
-        QVERIFY2(m.advance > 0.3 * px * family.size() && m.advance < 1.5 * px * family.size(), qPrintable(QString::number(m.advance)));
+        QVERIFY2(m.advance > 0.3 * px * family.size() && m.advance < 1.5 * px * family.size(),
+                 qPrintable(QString::number(m.advance)));
         QVERIFY(m.lineHeight() > px && m.lineHeight() < 2 * px);
         QVERIFY(inkPixels(family, family, px) > 5 * family.size());
     }
@@ -419,8 +440,8 @@ void TestFontEngine::colourGlyphsKeepTheirColours()
     QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
-    FontEngine::instance().draw(p, QPointF(10, 10), QStringLiteral("Colour Face"), QStringLiteral("Colour Face"),
-                                pixelSizeFor(16), Qt::black);
+    FontEngine::instance().draw(p, QPointF(10, 10), QStringLiteral("Colour Face"),
+                                QStringLiteral("Colour Face"), pixelSizeFor(16), Qt::black);
     p.end();
     int red = 0;
     int black = 0;
@@ -573,8 +594,8 @@ void TestFontEngine::drawnLikeQt()
         const QRect theirs = inkBox(image, band.translated(half, 0)).translated(-half, 0);
         QVERIFY2(!ours.isEmpty() && !theirs.isEmpty(), qPrintable(families[i]));
         const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
-        QVERIFY2(near(ours.left(), theirs.left()) && near(ours.right(), theirs.right()) && near(ours.top(), theirs.top())
-                     && near(ours.bottom(), theirs.bottom()),
+        QVERIFY2(near(ours.left(), theirs.left()) && near(ours.right(), theirs.right())
+                     && near(ours.top(), theirs.top()) && near(ours.bottom(), theirs.bottom()),
                  qPrintable(QStringLiteral("%1: engine %2,%3 %4x%5, Qt %6,%7 %8x%9")
                                 .arg(families[i])
                                 .arg(ours.x())
@@ -669,14 +690,17 @@ void TestFontEngine::screenFontCountFollowsTheSystem()
     const QStringList names = engine.familyNames();
     // Fontconfig compares folder times in whole seconds with the time it last looked.
     QTest::qWait(1100);
-    const QString extra = QDir(FontSet::fontsPath(FontSet::installedFolder())).filePath(QStringLiteral("later"));
+    const QString extra =
+        QDir(FontSet::fontsPath(FontSet::installedFolder())).filePath(QStringLiteral("later"));
     FontSetOptions later;
     later.names = QStringList {QStringLiteral("Installed Later")};
     later.fallback = false;
     QCOMPARE(FontSet::create(extra, later), QString());
     // One family more, and one less: looking again, fontconfig drops the file emptied behind its back.
     QCOMPARE(engine.screenFontCount(), before + 1 - 1);
-    QVERIFY(!FontCatalogue::fromRecords(FontCatalogue::listRecords()).names().contains(QStringLiteral("Vanished Face")));
+    QVERIFY(!FontCatalogue::fromRecords(FontCatalogue::listRecords())
+                 .names()
+                 .contains(QStringLiteral("Vanished Face")));
     QCOMPARE(engine.familyNames(), names); // the catalogue of this run stays
 }
 

@@ -11,12 +11,12 @@
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 class TestFrmMain : public QObject {
     Q_OBJECT
@@ -71,7 +71,8 @@ void TestFrmMain::startState()
 
     const QStringList captions {"&File", "&Edit", "&View", "&Help", "&About"};
     QStringList seen;
-    for (QMenu *m : {child<QMenu>(f, "mnuFile"), child<QMenu>(f, "mnuEdit"), child<QMenu>(f, "mnuView"), child<QMenu>(f, "mnuHelp"), child<QMenu>(f, "mnuAbout")})
+    for (QMenu *m : {child<QMenu>(f, "mnuFile"), child<QMenu>(f, "mnuEdit"), child<QMenu>(f, "mnuView"),
+                     child<QMenu>(f, "mnuHelp"), child<QMenu>(f, "mnuAbout")})
         seen << m->title();
     QCOMPARE(seen, captions);
     QCOMPARE(child<QAction>(f, "mnuAboutUs")->text(), QString("About Quillfeld"));
@@ -153,7 +154,8 @@ void TestFrmMain::sortedList_data()
 {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("case ignored") << QStringList {"beta", "Alpha", "Gamma"} << QStringList {"Alpha", "beta", "Gamma"};
+    QTest::newRow("case ignored") << QStringList {"beta", "Alpha", "Gamma"}
+                                  << QStringList {"Alpha", "beta", "Gamma"};
     QTest::newRow("case twins stay in report order")
         << QStringList {"Zed", "abc", "ABC", "Abc"} << QStringList {"abc", "ABC", "Abc", "Zed"};
     QTest::newRow("duplicates kept") << QStringList {"Sans", "Sans"} << QStringList {"Sans", "Sans"};

@@ -15,12 +15,12 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "fonts/frmMain.h"
 #include "help/frmHelp.h"
 #include "help/modHelp.h"
 #include "shell/Forms.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -149,36 +149,57 @@ void TestHelp::topicTexts_data()
     QTest::addColumn<QStringList>("lines");
 
     QTest::addRow("0") << 0 << QStringLiteral("Brief Description")
-                         << QStringList {"When you start the program, all of your computer's installed fonts are loaded and displayed as labels. Depending on the number of fonts, there may be more than 1 page generated. The different pages are accessed by clicking on their corresponding page button near the top of the window.",
-                                         "",
-                                         "The program was designed to view only installed fonts - if you want to view other fonts, you'll need to install them first and then restart the program.",
-                                         "",
-                                         "In the rare case that the program seems slow to respond, it's probably due to the extreme volume of fonts you have installed. Having said that, the program performs very well with hundreds of installed fonts. It has not been tested in cases where a computer contains thousands of fonts. Hopefully, we'll get some feedback regarding that issue should such a case occur."};
+                       << QStringList {
+                              "When you start the program, all of your computer's installed fonts are loaded "
+                              "and displayed as labels. Depending on the number of fonts, there may be more "
+                              "than 1 page generated. The different pages are accessed by clicking on their "
+                              "corresponding page button near the top of the window.",
+                              "",
+                              "The program was designed to view only installed fonts - if you want to view "
+                              "other fonts, you'll need to install them first and then restart the program.",
+                              "",
+                              "In the rare case that the program seems slow to respond, it's probably due to "
+                              "the extreme volume of fonts you have installed. Having said that, the program "
+                              "performs very well with hundreds of installed fonts. It has not been tested "
+                              "in cases where a computer contains thousands of fonts. Hopefully, we'll get "
+                              "some feedback regarding that issue should such a case occur."};
     QTest::addRow("1") << 1 << QStringLiteral("Sampling a Font")
-                         << QStringList {"You can sample any font by clicking on its corresponding label in the window. In the Sample Window, you can input any text you like or click the ABC button to view standard letters and numbers.",
-                                         "",
-                                         "With the Sample Window open, each time you click on a different label, that font will be loaded into the Sample Text Area."};
-    QTest::addRow("2") << 2 << QStringLiteral("Comparing 2 Fonts")
-                         << QStringList {"To compare 2 different fonts:",
-                                         "1. Click on a label to open the Sample Window.",
-                                         "2. In the Sample Window, click the button labeled \"Compare with Another Font\".",
-                                         "3. Click on another label to load that font in the second Sample Text Area.",
-                                         "",
-                                         "At this point, clicking on any label will load the corresponding font into the sample area that has the \"focus\". Setting the \"focus\" is established by clicking in the sample area of choice."};
-    QTest::addRow("3") << 3 << QStringLiteral("Sampling Text With All Fonts")
-                         << QStringList {"To compare similar text with all fonts:",
-                                         "1. Click on a label to open the Sample Window.",
-                                         "2. In the Sample Window, enter your desired text and click the button labeled \"Sample Text with All Labels\".",
-                                         "",
-                                         "This will load all labels with the same text and minimize the Sample Window so that it doesn't interfere with the view. Loading the labels with extremely long text will slow the process down. The shorter the sample text, the faster the process will complete."};
+                       << QStringList {"You can sample any font by clicking on its corresponding label in "
+                                       "the window. In the Sample Window, you can input any text you like or "
+                                       "click the ABC button to view standard letters and numbers.",
+                                       "",
+                                       "With the Sample Window open, each time you click on a different "
+                                       "label, that font will be loaded into the Sample Text Area."};
+    QTest::addRow("2")
+        << 2 << QStringLiteral("Comparing 2 Fonts")
+        << QStringList {"To compare 2 different fonts:",
+                        "1. Click on a label to open the Sample Window.",
+                        "2. In the Sample Window, click the button labeled \"Compare with Another Font\".",
+                        "3. Click on another label to load that font in the second Sample Text Area.",
+                        "",
+                        "At this point, clicking on any label will load the corresponding font into the "
+                        "sample area that has the \"focus\". Setting the \"focus\" is established by "
+                        "clicking in the sample area of choice."};
+    QTest::addRow("3")
+        << 3 << QStringLiteral("Sampling Text With All Fonts")
+        << QStringList {
+               "To compare similar text with all fonts:", "1. Click on a label to open the Sample Window.",
+               "2. In the Sample Window, enter your desired text and click the button labeled \"Sample Text "
+               "with All Labels\".",
+               "",
+               "This will load all labels with the same text and minimize the Sample Window so that it "
+               "doesn't interfere with the view. Loading the labels with extremely long text will slow the "
+               "process down. The shorter the sample text, the faster the process will complete."};
     QTest::addRow("4") << 4 << QStringLiteral("Resetting Labels")
-                         << QStringList {"To reset the labels back to their original Font Names, under \"Edit\", click \"Reset Labels\"."};
-    QTest::addRow("5") << 5 << QStringLiteral("Printing the Displayed Page")
-                         << QStringList {"To print the displayed page:",
-                                         "1. Under \"View\", click \"Printable Display\".",
-                                         "2. Under \"File\", click \"Print this Page\".",
-                                         "",
-                                         "Depending on your printer and printer settings, the printed page may or may not look exactly as the screen, but it should be close enough to retain as an acceptable reference."};
+                       << QStringList {"To reset the labels back to their original Font Names, under "
+                                       "\"Edit\", click \"Reset Labels\"."};
+    QTest::addRow("5")
+        << 5 << QStringLiteral("Printing the Displayed Page")
+        << QStringList {
+               "To print the displayed page:", "1. Under \"View\", click \"Printable Display\".",
+               "2. Under \"File\", click \"Print this Page\".", "",
+               "Depending on your printer and printer settings, the printed page may or may not look exactly "
+               "as the screen, but it should be close enough to retain as an acceptable reference."};
 }
 
 void TestHelp::topicTexts()
@@ -238,8 +259,9 @@ void TestHelp::controlsAreNamedForScreenReaders()
 {
     frmHelp *f = openHelp();
     QVERIFY(f);
-    const QList<QPair<QWidget *, QString>> named {{child<QComboBox>(f, "cmbHelp")->lineEdit(), QStringLiteral("Help topic")},
-                                                  {child<QPlainTextEdit>(f, "txtHelp"), QStringLiteral("Help text")}};
+    const QList<QPair<QWidget *, QString>> named {
+        {child<QComboBox>(f, "cmbHelp")->lineEdit(), QStringLiteral("Help topic")},
+        {child<QPlainTextEdit>(f, "txtHelp"), QStringLiteral("Help text")}};
     for (const auto &[widget, name] : named) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(a);
@@ -342,8 +364,10 @@ void TestHelp::webPages_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("page");
-    QTest::addRow("about the maker") << "mnuAboutUs" << "about.htm";
-    QTest::addRow("other products") << "mnuMoreProducts" << "downloads.htm";
+    QTest::addRow("about the maker") << "mnuAboutUs"
+                                     << "about.htm";
+    QTest::addRow("other products") << "mnuMoreProducts"
+                                    << "downloads.htm";
 }
 
 void TestHelp::webPages()

@@ -28,20 +28,23 @@
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
 // A FIFO that a name points an image at: whoever opens it to read would wait for ever.
 QString g_fifo;
 
-QString imageName() { return QStringLiteral("<img src=\"%1\">").arg(g_fifo); }
+QString imageName()
+{
+    return QStringLiteral("<img src=\"%1\">").arg(g_fifo);
+}
 QString nestedTables()
 {
     QString name;
@@ -59,8 +62,8 @@ const QString kBidiClosed = QStringLiteral("Quill \u2069\u202Egnp.exe");
 const QString kPlaceholder = QStringLiteral("Star [*] Face");
 
 // Faces whose metrics no designer would ship.
-const QString kHuge = QStringLiteral("Huge Stride");      // 16 units per em, every advance 65,535
-const QString kZero = QStringLiteral("Zero Stride");      // every advance 0
+const QString kHuge = QStringLiteral("Huge Stride"); // 16 units per em, every advance 65,535
+const QString kZero = QStringLiteral("Zero Stride"); // every advance 0
 const QString kUpside = QStringLiteral("Upside Metrics"); // ascender -30,000, descender +30,000
 const QString kZeroWidthSpaces = QStringLiteral("\u200B\u200B");
 const QString kByteOrderMark = QStringLiteral("\u200B\uFEFF"); // fontconfig drops a leading one
@@ -70,13 +73,20 @@ const QString kFallback = QStringLiteral("DejaVu Sans");
 
 constexpr qsizetype kInkBound = 4 * 1024 * 1024;
 
-SortedListBox *lstFonts() { return child<SortedListBox>(frmMain::load(), "lstFonts"); }
-int labelOf(const QString &face) { return int(lstFonts()->items().indexOf(face)); }
+SortedListBox *lstFonts()
+{
+    return child<SortedListBox>(frmMain::load(), "lstFonts");
+}
+int labelOf(const QString &face)
+{
+    return int(lstFonts()->items().indexOf(face));
+}
 
 void showPageOf(int label)
 {
     for (int p = 0; p <= viewState.LastPage; ++p) {
-        if (viewState.PageFirstLabel[std::size_t(p)] <= label && label <= viewState.PageLastLabel[std::size_t(p)])
+        if (viewState.PageFirstLabel[std::size_t(p)] <= label
+            && label <= viewState.PageLastLabel[std::size_t(p)])
             ShowPage(p + 1);
     }
 }
@@ -134,8 +144,8 @@ public:
             qFatal("cannot make a FIFO");
         FontSetOptions options;
         options.count = 20;
-        options.names = {imageName(),   nestedTables(), kHeading,         kEntity,        kLink,  kControls,
-                         kBidi,         kPlaceholder,   kZeroWidthSpaces, kByteOrderMark, kPlain, kRewritten};
+        options.names = {imageName(), nestedTables(), kHeading,         kEntity,        kLink,  kControls,
+                         kBidi,       kPlaceholder,   kZeroWidthSpaces, kByteOrderMark, kPlain, kRewritten};
         options.names << kBidiClosed;
         options.hugeAdvance = {kHuge};
         options.zeroAdvance = {kZero};
@@ -280,12 +290,14 @@ void TestHostile::oddMetricsGiveUsableLabels()
     frmFonts *fonts = frmFonts::instance();
     for (int j = 0; j <= FontPages::instance().lblFontUBound(); ++j) {
         const FontLabel &l = FontPages::instance().lblFont(j);
-        QVERIFY2(l.Width >= 15 && l.Height >= 15, qPrintable(QStringLiteral("label %1: %2 x %3").arg(j).arg(l.Width).arg(l.Height)));
+        QVERIFY2(l.Width >= 15 && l.Height >= 15,
+                 qPrintable(QStringLiteral("label %1: %2 x %3").arg(j).arg(l.Width).arg(l.Height)));
         QVERIFY2(l.Top >= viewState.LabelTopMargin && l.Top < fonts->innerHeight(),
                  qPrintable(QStringLiteral("label %1 at top %2").arg(j).arg(l.Top)));
     }
     if (name == kUpside)
-        QCOMPARE(FontPages::instance().lblFont(i).Height, FontPages::instance().lblFont(labelOf(kFallback)).Height);
+        QCOMPARE(FontPages::instance().lblFont(i).Height,
+                 FontPages::instance().lblFont(labelOf(kFallback)).Height);
 
     showPageOf(i);
     QVERIFY(!fonts->grab().isNull());
@@ -315,7 +327,8 @@ void TestHostile::labelImagesAreBounded()
     const QRect window = FontEngine::inkBounds(QSize(1920, 1080), QPoint(30, 24));
     for (const double px : {16.0, 21.0}) { // the two label sizes
         const TextInk ink = session.render(faceOf(kHuge), text, px, qRgb(0, 0, 0), window);
-        QVERIFY2(ink.bytes() > 0 && ink.bytes() <= std::size_t(kInkBound), qPrintable(QString::number(ink.bytes())));
+        QVERIFY2(ink.bytes() > 0 && ink.bytes() <= std::size_t(kInkBound),
+                 qPrintable(QString::number(ink.bytes())));
         QVERIFY(ink.clipped);
         QVERIFY(QRect(ink.left, ink.top, ink.width, ink.height).intersects(window));
         // Without bounds: an area around the line, no larger.

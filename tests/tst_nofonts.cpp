@@ -11,12 +11,12 @@
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFonts.h"
 #include "shell/Colors.h"
 #include "shell/GraphicalButton.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 class TestNoFonts : public QObject {
     Q_OBJECT
@@ -61,7 +61,8 @@ void TestNoFonts::startsWithOneEmptyPage()
     QVERIFY(!fonts->grab().isNull());
 
     // Rebuilding in either display gives the same empty page.
-    for (QAction *command : {child<QAction>(main, "mnuViewPrintable"), child<QAction>(main, "mnuEditReset"), child<QAction>(main, "mnuViewNormal")}) {
+    for (QAction *command : {child<QAction>(main, "mnuViewPrintable"), child<QAction>(main, "mnuEditReset"),
+                             child<QAction>(main, "mnuViewNormal")}) {
         command->trigger();
         QCOMPARE(viewState.LastPage, 0);
         QCOMPARE(main->cmdPageUBound(), 0);

@@ -15,9 +15,10 @@
 #include "FontSet.h"
 #include "TestSupport.h"
 #include "engine/FontEngine.h"
-#include "fonts/LabelLayout.h"
 #include "fonts/FontPages.h"
+#include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modDisplay.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
@@ -27,7 +28,6 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -170,7 +170,8 @@ void TestPages::firstLayout()
     QVERIFY(child<QLabel>(main, "lblViewPage")->isVisible());
     QVERIFY(child<QLabel>(main, "lblFontNum")->isVisible());
     QCOMPARE(child<QLabel>(main, "lblFontNum")->text(), countCaption(viewState.LastPage + 1));
-    QCOMPARE(child<QLabel>(main, "lblFontNum")->width(), child<QLabel>(main, "lblFontNum")->sizeHint().width());
+    QCOMPARE(child<QLabel>(main, "lblFontNum")->width(),
+             child<QLabel>(main, "lblFontNum")->sizeHint().width());
     const int centre = child<QWidget>(main, "picTools")->width() / 2;
     QVERIFY(qAbs(child<QLabel>(main, "lblFontNum")->geometry().center().x() - centre) <= 1);
 }
@@ -198,7 +199,8 @@ void TestPages::pageButtons()
         const float twoLabels = 15 * std::ceil((std::nearbyint(360 + h) + 360) / 15);
         QStringList extra;
         for (int i = child<SortedListBox>(main, "lstFonts")->ListCount(); i < 2 * pages; ++i)
-            extra << child<SortedListBox>(main, "lstFonts")->List(0); // a name reported twice gets a label of its own
+            extra << child<SortedListBox>(main, "lstFonts")
+                         ->List(0); // a name reported twice gets a label of its own
         relayout(735, twoLabels, extra);
     }
 
@@ -239,18 +241,23 @@ void TestPages::showPage()
         // Every shown label is painted, the damaged and the symbol font included.
         const QImage shot = fonts->grab().toImage();
         for (int i = first; i <= last; ++i)
-            QVERIFY2(hasInk(shot, fonts->labelRectPx(i)), qPrintable(FontPages::instance().lblFont(i).FontName));
+            QVERIFY2(hasInk(shot, fonts->labelRectPx(i)),
+                     qPrintable(FontPages::instance().lblFont(i).FontName));
     }
-    QCOMPARE(FontPages::instance().lblFont(2).ToolTipText, child<SortedListBox>(main, "lstFonts")->List(2) + QStringLiteral(": Click to Sample"));
+    QCOMPARE(FontPages::instance().lblFont(2).ToolTipText,
+             child<SortedListBox>(main, "lstFonts")->List(2) + QStringLiteral(": Click to Sample"));
 }
 
 void TestPages::pageRowScrolls()
 {
     frmMain *main = frmMain::instance();
     // Where a button stands on the strip, in pixels.
-    auto left = [main](int i) { return main->cmdPage(i)->mapTo(child<QWidget>(main, "picTools"), QPoint(0, 0)).x(); };
+    auto left = [main](int i) {
+        return main->cmdPage(i)->mapTo(child<QWidget>(main, "picTools"), QPoint(0, 0)).x();
+    };
     auto inView = [&](int i) {
-        return left(i) >= 0 && left(i) + main->cmdPage(i)->width() <= child<QToolButton>(main, "cmdPagesBack")->x();
+        return left(i) >= 0
+            && left(i) + main->cmdPage(i)->width() <= child<QToolButton>(main, "cmdPagesBack")->x();
     };
     QStringList extra;
     for (int i = child<SortedListBox>(main, "lstFonts")->ListCount(); i < 200; ++i)
@@ -258,7 +265,8 @@ void TestPages::pageRowScrolls()
     relayout(735, 735, extra); // one label a page: 200 buttons, far wider than the strip
     const int last = viewState.LastPage;
     QCOMPARE(last, 199);
-    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isVisible() && child<QToolButton>(main, "cmdPagesOn")->isVisible());
+    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isVisible()
+            && child<QToolButton>(main, "cmdPagesOn")->isVisible());
     QCOMPARE(left(0), Twips::toPxX(60));
     QVERIFY(!child<QToolButton>(main, "cmdPagesBack")->isEnabled());
     QVERIFY(!inView(last));
@@ -273,7 +281,9 @@ void TestPages::pageRowScrolls()
     QVERIFY(inView(last));
     QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isEnabled());
     QTest::mouseClick(main->cmdPage(last), Qt::LeftButton);
-    QCOMPARE(shownLabels(), indexRange(viewState.PageFirstLabel[std::size_t(last)], viewState.PageLastLabel[std::size_t(last)]));
+    QCOMPARE(
+        shownLabels(),
+        indexRange(viewState.PageFirstLabel[std::size_t(last)], viewState.PageLastLabel[std::size_t(last)]));
     QCOMPARE(main->cmdPage(last)->backColor(), Colors::cyan());
 
     // Showing a page brings its button into view; the wheel moves the row a button a notch.
@@ -293,7 +303,8 @@ void TestPages::pageRowScrolls()
     // A layout whose buttons fit shows no arrows and starts the row at its margin again.
     relayout(19200, 11000);
     QCOMPARE(viewState.LastPage, 0);
-    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isHidden() && child<QToolButton>(main, "cmdPagesOn")->isHidden());
+    QVERIFY(child<QToolButton>(main, "cmdPagesBack")->isHidden()
+            && child<QToolButton>(main, "cmdPagesOn")->isHidden());
     QCOMPARE(left(0), Twips::toPxX(60));
 }
 
@@ -327,7 +338,8 @@ void TestPages::keyboardCurrentLabel()
     main->activateWindow();
     fonts->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(fonts->hasFocus());
-    QTRY_COMPARE(FontPages::instance().currentLabel(), first0); // with the focus, the page's first label is marked
+    QTRY_COMPARE(FontPages::instance().currentLabel(),
+                 first0); // with the focus, the page's first label is marked
 
     QSignalSpy changed(&FontPages::instance(), &FontPages::currentLabelChanged);
     QTest::keyClick(fonts, Qt::Key_Right);
@@ -384,7 +396,8 @@ void TestPages::keyboardCurrentLabel()
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.first().at(0).toInt(), viewState.FontTotal - 1);
         QVERIFY(frmSample::instance());
-        QCOMPARE(frmSample::instance()->sampleFontName(0), FontPages::instance().lblFont(viewState.FontTotal - 1).FontName);
+        QCOMPARE(frmSample::instance()->sampleFontName(0),
+                 FontPages::instance().lblFont(viewState.FontTotal - 1).FontName);
         main->activateWindow();
         fonts->setFocus(Qt::OtherFocusReason);
     }
@@ -484,7 +497,8 @@ void TestPages::preparedPagesFollowChanges()
     ResetLabels();
     turnTo(1);
     QCOMPARE(turnTo(2), names);
-    QCOMPARE(FontPages::instance().lblFont(viewState.PageFirstLabel[1]).Caption, FontPages::instance().lblFont(viewState.PageFirstLabel[1]).FontName);
+    QCOMPARE(FontPages::instance().lblFont(viewState.PageFirstLabel[1]).Caption,
+             FontPages::instance().lblFont(viewState.PageFirstLabel[1]).FontName);
 }
 
 void TestPages::accessibleChildren()

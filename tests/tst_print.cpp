@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -35,9 +35,9 @@
 #include "TestSupport.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "print/modPrint.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -221,8 +221,13 @@ DisplaySnapshot snapshot()
     const frmFonts *fonts = frmFonts::instance();
     for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i) {
         const FontLabel &l = FontPages::instance().lblFont(i);
-        s.labels << QStringList {l.Caption, l.FontName, QString::number(l.FontSize), QString::number(l.Left),
-                                 QString::number(l.Top), QString::number(l.Width), QString::number(l.Height),
+        s.labels << QStringList {l.Caption,
+                                 l.FontName,
+                                 QString::number(l.FontSize),
+                                 QString::number(l.Left),
+                                 QString::number(l.Top),
+                                 QString::number(l.Width),
+                                 QString::number(l.Height),
                                  QString::number(l.Visible)};
     }
     s.fontsGeometry = fonts->geometry();
@@ -269,7 +274,8 @@ public:
     {
         m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_un address = unixAddress(m_path);
-        if (m_listener < 0 || bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        if (m_listener < 0
+            || bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
             || listen(m_listener, 8) != 0) {
             qWarning() << "the stalling server cannot listen on" << socketPath;
             return;
@@ -303,7 +309,8 @@ private:
     {
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<size_t>(path.size(), sizeof address.sun_path - 1));
         return address;
     }
 
@@ -479,7 +486,8 @@ void TestPrint::initTestCase()
 
     // Two more queues on the test server: one that refuses jobs, one that asks for a password
     // nobody can give. Neither is the default; a test picks one with PRINTER.
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, target.printerName().toLocal8Bit().constData(), nullptr);
+    cups_dest_t *dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, target.printerName().toLocal8Bit().constData(), nullptr);
     QVERIFY(dest);
     const QString uri = QString::fromLocal8Bit(cupsGetOption("device-uri", dest->num_options, dest->options));
     cupsFreeDests(1, dest);
@@ -608,7 +616,10 @@ void TestPrint::printsTheShownPage()
     QCOMPARE(text.pages, 1);
     QVERIFY2(qAbs(text.pageSize.width() - paper.size.width()) < 0.5
                  && qAbs(text.pageSize.height() - paper.size.height()) < 0.5,
-             qPrintable(QString("page of %1 × %2 pt on %3 paper").arg(text.pageSize.width()).arg(text.pageSize.height()).arg(paper.name)));
+             qPrintable(QString("page of %1 × %2 pt on %3 paper")
+                            .arg(text.pageSize.width())
+                            .arg(text.pageSize.height())
+                            .arg(paper.name)));
 
     QList<double> topOffsets;
     QStringList shownWords;
@@ -623,18 +634,23 @@ void TestPrint::printsTheShownPage()
             QCOMPARE(w.yMin, line.first().yMin);
             // Wholly on the sheet, the lowest label of a full column too.
             QVERIFY2(w.yMax <= area.bottom() && w.xMin >= area.left(),
-                     qPrintable(QString("%1 reaches %2 pt down, the printable area ends at %3").arg(w.text).arg(w.yMax).arg(area.bottom())));
+                     qPrintable(QString("%1 reaches %2 pt down, the printable area ends at %3")
+                                    .arg(w.text)
+                                    .arg(w.yMax)
+                                    .arg(area.bottom())));
             shownWords << w.text;
         }
         const double x = area.left() + options.left * area.width() / kSheetWidth;
         QVERIFY2(qAbs(line.first().xMin - x) < 0.5,
-                 qPrintable(QString("%1 at x %2, expected %3").arg(options.caption).arg(line.first().xMin).arg(x)));
+                 qPrintable(
+                     QString("%1 at x %2, expected %3").arg(options.caption).arg(line.first().xMin).arg(x)));
         topOffsets << line.first().yMin - (area.top() + options.top * area.height() / kSheetHeight);
         // 16 points whatever the paper: the line is as wide as the face sets it at 16 points.
         const double width = line.last().xMax - line.first().xMin;
         const double expected = advanceInPoints(options.family, 16, options.caption);
         QVERIFY2(qAbs(width - expected) < 0.5,
-                 qPrintable(QString("%1 is %2 pt wide, expected %3").arg(options.caption).arg(width).arg(expected)));
+                 qPrintable(
+                     QString("%1 is %2 pt wide, expected %3").arg(options.caption).arg(width).arg(expected)));
     }
     // Nothing else on the page.
     QStringList allWords;
@@ -652,7 +668,8 @@ void TestPrint::printsTheShownPage()
     const PdfFonts fonts = readFonts(pdf);
     QVERIFY2(fonts.notEmbedded.isEmpty(), qPrintable(fonts.notEmbedded.join(' ')));
     for (const QString &family : {kAlder, kBirch, kCedar, kDogwood})
-        QVERIFY2(fonts.embedded.contains(postScriptName(family, "Regular")), qPrintable(fonts.embedded.join(' ')));
+        QVERIFY2(fonts.embedded.contains(postScriptName(family, "Regular")),
+                 qPrintable(fonts.embedded.join(' ')));
     QVERIFY(!fonts.embedded.contains(postScriptName(kFir, "Regular")));
 }
 
@@ -721,17 +738,20 @@ void TestPrint::drawsOnAnyDevice()
     {
         QPdfWriter writer(path);
         writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54)));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54)));
         QPainter painter(&writer);
         printPage(painter, FontPages::instance());
     }
-    const QRectF area = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54))
-                            .paintRect(QPageLayout::Point);
+    const QRectF area =
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 54, 36, 54))
+            .paintRect(QPageLayout::Point);
     const PdfText text = readPdf(path);
     QCOMPARE(text.pages, 1);
     for (int i = 0; i <= FontPages::instance().lblFontUBound(); ++i) {
         const FontLabel &l = FontPages::instance().lblFont(i);
-        const QList<Word> line = findLine(text.words, QString(l.Caption).replace("\r\n", " ").replace('\n', ' '));
+        const QList<Word> line =
+            findLine(text.words, QString(l.Caption).replace("\r\n", " ").replace('\n', ' '));
         QCOMPARE(line.isEmpty(), !l.Visible);
         if (line.isEmpty())
             continue;
@@ -741,8 +761,10 @@ void TestPrint::drawsOnAnyDevice()
             QCOMPARE(w.yMin, line.first().yMin);
     }
     const PdfFonts embedded = readFonts(path);
-    QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Bold")), qPrintable(embedded.embedded.join(' ')));
-    QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Oblique")), qPrintable(embedded.embedded.join(' ')));
+    QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Bold")),
+             qPrintable(embedded.embedded.join(' ')));
+    QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Oblique")),
+             qPrintable(embedded.embedded.join(' ')));
     QVERIFY(!embedded.embedded.contains(postScriptName(kElm, "Regular")));
 }
 
@@ -750,13 +772,20 @@ void TestPrint::failures_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no print server") << "server" << "Printer Error";
-    QTest::newRow("no default printer") << "no default" << "Printer Error";
-    QTest::newRow("queue refuses jobs") << "refusing" << "Printer Error";
-    QTest::newRow("server stalls after its first answer") << "stall 1" << "Printer Error";
-    QTest::newRow("server stalls at the job") << "stall 2" << "Printer Error";
-    QTest::newRow("spool file cut short") << "file size" << "Printer Error";
-    QTest::newRow("password request declined") << "locked" << "User Cancelled Print";
+    QTest::newRow("no print server") << "server"
+                                     << "Printer Error";
+    QTest::newRow("no default printer") << "no default"
+                                        << "Printer Error";
+    QTest::newRow("queue refuses jobs") << "refusing"
+                                        << "Printer Error";
+    QTest::newRow("server stalls after its first answer") << "stall 1"
+                                                          << "Printer Error";
+    QTest::newRow("server stalls at the job") << "stall 2"
+                                              << "Printer Error";
+    QTest::newRow("spool file cut short") << "file size"
+                                          << "Printer Error";
+    QTest::newRow("password request declined") << "locked"
+                                               << "User Cancelled Print";
 }
 
 void TestPrint::failures()
@@ -787,7 +816,8 @@ void TestPrint::failures()
         } else if (setting == "refusing") {
             env.emplace("PRINTER", kRefusingQueue.toLocal8Bit());
         } else if (setting.startsWith("stall")) {
-            stalling.emplace(m_appFolder.filePath("stalling.sock"), setting.section(' ', 1).toInt(), std::chrono::seconds(30));
+            stalling.emplace(m_appFolder.filePath("stalling.sock"), setting.section(' ', 1).toInt(),
+                             std::chrono::seconds(30));
             QVERIFY(stalling->listening());
             env.emplace("CUPS_SERVER", QFile::encodeName(m_appFolder.filePath("stalling.sock")));
             cupsSetServer(nullptr);
@@ -820,7 +850,8 @@ void TestPrint::failures()
             PrintThisPage();
         }
         if (stalling)
-            QVERIFY2(stalling->requests() > (setting == "stall 1" ? 1 : 2), "the print server was not asked again");
+            QVERIFY2(stalling->requests() > (setting == "stall 1" ? 1 : 2),
+                     "the print server was not asked again");
     }
     if (setting == "server" || setting.startsWith("stall"))
         cupsSetServer(nullptr);

@@ -46,11 +46,13 @@
 #include "FifoWatch.h"
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "app/modStart.h"
 #include "engine/FontCatalogue.h"
 #include "engine/FontEngine.h"
-#include "fonts/LabelLayout.h"
 #include "fonts/FontPages.h"
+#include "fonts/LabelLayout.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
 #include "shell/Colors.h"
@@ -59,9 +61,7 @@
 #include "shell/Rounding.h"
 #include "shell/SortedListBox.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 #include "shell/modNoCase.h"
-#include "app/modStart.h"
 
 namespace {
 
@@ -227,7 +227,8 @@ void Sweep::start()
     m_seen["innerWidth"] = double(frmFonts::instance()->innerWidth());
     m_seen["maxLeft"] = 0;
     for (int i = 0; i < viewState.FontTotal; ++i)
-        m_seen["maxLeft"] = std::max(m_seen["maxLeft"].toDouble(), double(FontPages::instance().lblFont(i).Left));
+        m_seen["maxLeft"] =
+            std::max(m_seen["maxLeft"].toDouble(), double(FontPages::instance().lblFont(i).Left));
     checkLayout(0);
 }
 
@@ -265,11 +266,14 @@ void Sweep::turnToLastPage()
     // With many pages the last button lies beyond the strip: the arrow at its end brings it in.
     auto inView = [main, button] {
         const int left = button->mapTo(child<QWidget>(main, "picTools"), QPoint(0, 0)).x();
-        const int end = child<QToolButton>(main, "cmdPagesBack")->isVisible() ? child<QToolButton>(main, "cmdPagesBack")->x() : child<QWidget>(main, "picTools")->width();
+        const int end = child<QToolButton>(main, "cmdPagesBack")->isVisible()
+            ? child<QToolButton>(main, "cmdPagesBack")->x()
+            : child<QWidget>(main, "picTools")->width();
         return left >= 0 && left + button->width() <= end;
     };
     int arrowClicks = 0;
-    while (!inView() && child<QToolButton>(main, "cmdPagesOn")->isVisible() && child<QToolButton>(main, "cmdPagesOn")->isEnabled() && arrowClicks < 1000) {
+    while (!inView() && child<QToolButton>(main, "cmdPagesOn")->isVisible()
+           && child<QToolButton>(main, "cmdPagesOn")->isEnabled() && arrowClicks < 1000) {
         QTest::mouseClick(child<QToolButton>(main, "cmdPagesOn"), Qt::LeftButton);
         ++arrowClicks;
     }
@@ -416,7 +420,8 @@ void Sweep::sampleAll()
     expect(f->windowState() & Qt::WindowMinimized, QStringLiteral("the sample window is not minimized"));
     expect(viewState.SampleAllActive, QStringLiteral("SampleAllActive not set"));
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        expect(FontPages::instance().lblFont(i).Caption == kSampleWord && viewState.LabelCaptions.value(i) == kSampleWord,
+        expect(FontPages::instance().lblFont(i).Caption == kSampleWord
+                   && viewState.LabelCaptions.value(i) == kSampleWord,
                QStringLiteral("label %1 reads \"%2\"").arg(i).arg(FontPages::instance().lblFont(i).Caption));
     }
     // Places, pages and buttons stay as they were; only the captions and the widths change.
@@ -448,7 +453,8 @@ void Sweep::command(QAction *action)
                QStringLiteral("the font window does not fill the frame"));
     }
     for (int i = 0; i < viewState.FontTotal; ++i) {
-        const QString want = viewState.SampleAllActive ? kSampleWord : FontPages::instance().lblFont(i).FontName;
+        const QString want =
+            viewState.SampleAllActive ? kSampleWord : FontPages::instance().lblFont(i).FontName;
         if (FontPages::instance().lblFont(i).Caption != want) {
             fault(QStringLiteral("label %1 reads \"%2\", not \"%3\"")
                       .arg(i)
@@ -529,9 +535,11 @@ void Sweep::checkLayout(int shownPage)
     const QString caption = QStringLiteral("There are %1 pages containing %2 installed fonts.")
                                 .arg(vs.LastPage + 1)
                                 .arg(FontEngine::instance().screenFontCount());
-    expect(child<QLabel>(main, "lblFontNum")->text() == caption && child<QLabel>(main, "lblFontNum")->isVisibleTo(main),
+    expect(child<QLabel>(main, "lblFontNum")->text() == caption
+               && child<QLabel>(main, "lblFontNum")->isVisibleTo(main),
            QStringLiteral("count caption \"%1\"").arg(child<QLabel>(main, "lblFontNum")->text()));
-    expect(child<QLabel>(main, "lblViewPage")->isVisibleTo(main), QStringLiteral("\"Choose Page to View Below\" hidden"));
+    expect(child<QLabel>(main, "lblViewPage")->isVisibleTo(main),
+           QStringLiteral("\"Choose Page to View Below\" hidden"));
     for (int b = 0; b <= main->cmdPageUBound(); ++b) {
         const GraphicalButton *button = main->cmdPage(b);
         expect(button->text() == QString::number(b + 1) && button->isVisibleTo(main),
@@ -542,7 +550,8 @@ void Sweep::checkLayout(int shownPage)
     if (!m_faults.isEmpty() && int(vs.PageFirstLabel.size()) != vs.LastPage + 1)
         return;
     if (n == 0) {
-        expect(vs.LastPage == 0 && FontPages::instance().visibleLabels().empty(), QStringLiteral("labels without fonts"));
+        expect(vs.LastPage == 0 && FontPages::instance().visibleLabels().empty(),
+               QStringLiteral("labels without fonts"));
         return;
     }
 
@@ -619,8 +628,9 @@ void Sweep::checkLayout(int shownPage)
     for (const int i : shown) {
         if (FontPages::instance().lblFont(i).ToolTipText
             != FontPages::instance().lblFont(i).FontName + QStringLiteral(": Click to Sample")) {
-            fault(
-                QStringLiteral("label %1 has the tool tip \"%2\"").arg(i).arg(FontPages::instance().lblFont(i).ToolTipText));
+            fault(QStringLiteral("label %1 has the tool tip \"%2\"")
+                      .arg(i)
+                      .arg(FontPages::instance().lblFont(i).ToolTipText));
             break;
         }
     }
@@ -676,7 +686,8 @@ QStringList markupNames(const QString &fifo)
             QStringLiteral("Quill \u202Egnp.exe")};
 }
 // 700 characters, each 4,096 em wide in its face: a line of some 45 million pixels.
-const QString kHugeName = QStringLiteral("Huge Stride ") + QStringLiteral("Wide ").repeated(137) + QStringLiteral("Wides");
+const QString kHugeName =
+    QStringLiteral("Huge Stride ") + QStringLiteral("Wide ").repeated(137) + QStringLiteral("Wides");
 // Fontconfig drops a byte order mark at the start of a name.
 const QStringList kZeroWidthNames = {QStringLiteral("\u200B\u200B"), QStringLiteral("\u200B\uFEFF")};
 
@@ -930,7 +941,8 @@ void TestReliability::sweep_data()
     const QString tour = QStringLiteral("lastPage,click,sampleAll,printable,print,normal,reset,close");
     // Faces whose printed text cannot be read back from the document (letters far apart, on top
     // of each other, or above the line): the same tour without printing.
-    const QString unreadableTour = QStringLiteral("hover,lastPage,click,sampleAll,printable,normal,reset,close");
+    const QString unreadableTour =
+        QStringLiteral("hover,lastPage,click,sampleAll,printable,normal,reset,close");
     // What the program may map at most in the rows of hostile fonts: far above its needs, far below
     // what a label image of the whole line would ask for.
     constexpr int kAddressSpaceMb = 4096;
@@ -1251,8 +1263,8 @@ void TestReliability::sweep()
                       << "| width" << seen["innerWidth"].toDouble() << seen["narrowInnerWidth"].toDouble()
                       << "| max left" << seen["maxLeft"].toDouble() << "| clicked"
                       << seen["clicked"].toString() << seen["clickedLeft"].toDouble()
-                      << "| arrow clicks to the last button" << seen["arrowClicks"].toInt() << "|" << shown << "|"
-                      << timings.join(QStringLiteral(", "));
+                      << "| arrow clicks to the last button" << seen["arrowClicks"].toInt() << "|" << shown
+                      << "|" << timings.join(QStringLiteral(", "));
 
     if (fifo)
         QVERIFY2(!fifo->opened(), "a family name was read as markup and the file of its image opened");

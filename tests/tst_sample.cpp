@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "fonts/modFonts.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
@@ -27,7 +28,6 @@
 #include "shell/SortedListBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -47,7 +47,10 @@ constexpr float kMargin = 360;
 const QString kAbcText = QStringLiteral("AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz0123456789\n\n"
                                         "The quick brown fox jumps over the lazy dog.");
 
-SortedListBox *lstFonts() { return child<SortedListBox>(frmMain::load(), "lstFonts"); }
+SortedListBox *lstFonts()
+{
+    return child<SortedListBox>(frmMain::load(), "lstFonts");
+}
 
 int labelOf(const QString &face)
 {
@@ -95,7 +98,10 @@ bool coveredByArea0(frmSample *f, const QWidget *w)
     return seen && (seen == f->txtSample(0) || f->txtSample(0)->isAncestorOf(seen));
 }
 
-bool isCyan(const GraphicalButton *b) { return !b->hasButtonFace() && b->backColor() == Colors::cyan(); }
+bool isCyan(const GraphicalButton *b)
+{
+    return !b->hasButtonFace() && b->backColor() == Colors::cyan();
+}
 
 // The face's name set apart from the title's words, so that its bidi controls end with it.
 QString expectedCaption(const QString &face)
@@ -189,7 +195,8 @@ void TestSample::labelClickOpensWindow()
     QVERIFY(!f->menuBar()->isVisible());
     QCOMPARE(f->centralWidget()->size(), QSize(Twips::toPxX(8910), Twips::toPxY(6960)));
     const QPoint offCentre = f->geometry().center() - f->screen()->geometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     const QImage shot = f->grab().toImage();
     QCOMPARE(QColor(shot.pixel(Twips::toPxX(2500), Twips::toPxY(700))), Colors::lightGrey());
 
@@ -204,9 +211,10 @@ void TestSample::labelClickOpensWindow()
     QCOMPARE(f->sampleFontSize(1), 24.0F);
     QCOMPARE(child<QPushButton>(f, "cmdCompare")->text(), QString("Compare with Another Font"));
     QCOMPARE(Twips::height(f->txtSample(0)), 5595.0F);
-    for (const QWidget *w : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts")),
-                             static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmdClearAll(1)),
-                             static_cast<QWidget *>(f->lblFontName(1))}) {
+    for (const QWidget *w :
+         {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts")),
+          static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->cmdClearAll(1)),
+          static_cast<QWidget *>(f->lblFontName(1))}) {
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
         QVERIFY2(coveredByArea0(f, w), qPrintable(w->objectName()));
     }
@@ -266,36 +274,38 @@ void TestSample::controls_data()
     const QString mss = QStringLiteral("MS Sans Serif");
     const QString compareTip = QStringLiteral("Try this Text with a Different Font");
     const QString clearTip = QStringLiteral("Clear Text in Sample Area");
-    QTest::newRow("cmdCompare") << "cmdCompare" << -1 << "Compare with Another Font" << QRectF(6420, 120, 2295, 285)
-                                << compareTip << QString() << 0.0 << false << false;
-    QTest::newRow("cmdItalic(0)") << "cmdItalic" << 0 << "I" << QRectF(6060, 840, 315, 285) << QString() << tnr
-                                  << 12.0 << true << true;
-    QTest::newRow("cmdBold(0)") << "cmdBold" << 0 << "B" << QRectF(5700, 840, 315, 285) << QString() << tnr << 12.0
-                                << true << false;
-    QTest::newRow("cmdABC(0)") << "cmdABC" << 0 << "AaBbCc" << QRectF(6420, 840, 1095, 285) << QString() << QString()
-                               << 0.0 << false << false;
+    QTest::newRow("cmdCompare") << "cmdCompare" << -1 << "Compare with Another Font"
+                                << QRectF(6420, 120, 2295, 285) << compareTip << QString() << 0.0 << false
+                                << false;
+    QTest::newRow("cmdItalic(0)") << "cmdItalic" << 0 << "I" << QRectF(6060, 840, 315, 285) << QString()
+                                  << tnr << 12.0 << true << true;
+    QTest::newRow("cmdBold(0)") << "cmdBold" << 0 << "B" << QRectF(5700, 840, 315, 285) << QString() << tnr
+                                << 12.0 << true << false;
+    QTest::newRow("cmdABC(0)") << "cmdABC" << 0 << "AaBbCc" << QRectF(6420, 840, 1095, 285) << QString()
+                               << QString() << 0.0 << false << false;
     QTest::newRow("cmdSampleAll") << "cmdSampleAll" << -1 << "Sample Text with All Labels"
-                                  << QRectF(6420, 480, 2295, 285) << compareTip << QString() << 0.0 << false << false;
-    QTest::newRow("cmdClearAll(0)") << "cmdClearAll" << 0 << "Clear Text" << QRectF(7560, 840, 1155, 285) << clearTip
-                                    << QString() << 0.0 << false << false;
+                                  << QRectF(6420, 480, 2295, 285) << compareTip << QString() << 0.0 << false
+                                  << false;
+    QTest::newRow("cmdClearAll(0)") << "cmdClearAll" << 0 << "Clear Text" << QRectF(7560, 840, 1155, 285)
+                                    << clearTip << QString() << 0.0 << false << false;
     QTest::newRow("cmbFontSize") << "cmbFontSize" << -1 << "24" << QRectF(5280, 120, 1035, 315)
                                  << "Change Sample Font Size Here" << QString() << 0.0 << false << false;
     QTest::newRow("txtSample(1)") << "txtSample" << 1 << "Text1" << QRectF(120, 4260, 8655, 2535) << QString()
                                   << QString() << 0.0 << false << false;
-    QTest::newRow("cmdABC(1)") << "cmdABC" << 1 << "AaBbCc" << QRectF(6420, 3900, 1095, 285) << QString() << QString()
-                               << 0.0 << false << false;
+    QTest::newRow("cmdABC(1)") << "cmdABC" << 1 << "AaBbCc" << QRectF(6420, 3900, 1095, 285) << QString()
+                               << QString() << 0.0 << false << false;
     QTest::newRow("cmdClearAll(1)") << "cmdClearAll" << 1 << "Clear Text" << QRectF(7560, 3900, 1155, 285)
                                     << clearTip << QString() << 0.0 << false << false;
-    QTest::newRow("cmdItalic(1)") << "cmdItalic" << 1 << "I" << QRectF(6060, 3900, 315, 285) << QString() << tnr
-                                  << 12.0 << true << true;
-    QTest::newRow("cmdBold(1)") << "cmdBold" << 1 << "B" << QRectF(5700, 3900, 315, 285) << QString() << tnr << 12.0
-                                << true << false;
+    QTest::newRow("cmdItalic(1)") << "cmdItalic" << 1 << "I" << QRectF(6060, 3900, 315, 285) << QString()
+                                  << tnr << 12.0 << true << true;
+    QTest::newRow("cmdBold(1)") << "cmdBold" << 1 << "B" << QRectF(5700, 3900, 315, 285) << QString() << tnr
+                                << 12.0 << true << false;
     QTest::newRow("cmbFonts") << "cmbFonts" << -1 << "Combo1" << QRectF(2820, 3840, 2775, 315) << QString()
                               << QString() << 0.0 << false << false;
-    QTest::newRow("lblSample") << "lblSample" << -1 << "Enter Text Below" << QRectF(180, 180, 0, 0) << QString()
-                               << mss << 9.75 << true << false;
-    QTest::newRow("lblFontName(1)") << "lblFontName" << 1 << "lblFontName" << QRectF(180, 3900, 0, 0) << QString()
-                                    << mss << 9.75 << true << false;
+    QTest::newRow("lblSample") << "lblSample" << -1 << "Enter Text Below" << QRectF(180, 180, 0, 0)
+                               << QString() << mss << 9.75 << true << false;
+    QTest::newRow("lblFontName(1)") << "lblFontName" << 1 << "lblFontName" << QRectF(180, 3900, 0, 0)
+                                    << QString() << mss << 9.75 << true << false;
     QTest::newRow("lblFontSize") << "lblFontSize" << -1 << "Current Font Size" << QRectF(3660, 180, 0, 0)
                                  << QString() << mss << 8.25 << true << false;
 }
@@ -346,7 +356,7 @@ void TestSample::controls()
         named.setItalic(italic);
         // The design's bitmap sans is shown in the installed face of its widths.
         const QString shown = face == QLatin1String("MS Sans Serif") ? QStringLiteral("Liberation Sans")
-                                                                      : QFontInfo(named).family();
+                                                                     : QFontInfo(named).family();
         QCOMPARE(QFontInfo(w->font()).family(), shown);
         QCOMPARE(w->font().pointSizeF(), points);
         QCOMPARE(w->font().bold(), bold);
@@ -399,10 +409,21 @@ void TestSample::tabOrder()
 
     // Tab walks the controls in their tab order and comes round again; while txtSample(0) covers
     // area 1, the controls under it take no focus (typed text would land where nobody sees it).
-    QList<QWidget *> order {f->txtSample(0), child<QComboBox>(f, "cmbFontSize"), f->cmdClearAll(0), child<QPushButton>(f, "cmdSampleAll"),
-                            f->cmdABC(0),    f->cmdBold(0),  f->cmdItalic(0),   f->txtSample(1),
-                            child<QPushButton>(f, "cmdCompare"),   f->cmdABC(1),   f->cmdClearAll(1), f->cmdItalic(1),
-                            f->cmdBold(1),   child<QComboBox>(f, "cmbFonts"),    f->txtSample(0)};
+    QList<QWidget *> order {f->txtSample(0),
+                            child<QComboBox>(f, "cmbFontSize"),
+                            f->cmdClearAll(0),
+                            child<QPushButton>(f, "cmdSampleAll"),
+                            f->cmdABC(0),
+                            f->cmdBold(0),
+                            f->cmdItalic(0),
+                            f->txtSample(1),
+                            child<QPushButton>(f, "cmdCompare"),
+                            f->cmdABC(1),
+                            f->cmdClearAll(1),
+                            f->cmdItalic(1),
+                            f->cmdBold(1),
+                            child<QComboBox>(f, "cmbFonts"),
+                            f->txtSample(0)};
     if (!compare) {
         for (QWidget *covered :
              {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(f->cmdABC(1)),
@@ -511,7 +532,7 @@ void TestSample::longNamesFit()
 void TestSample::toggles_data()
 {
     QTest::addColumn<QStringList>("presses"); // "B0" is cmdBold(0), "I1" cmdItalic(1), …
-    QTest::addColumn<QList<bool>>("down");    // bold 0, italic 0, bold 1, italic 1
+    QTest::addColumn<QList<bool>>("down"); // bold 0, italic 0, bold 1, italic 1
 
     QTest::newRow("B once") << QStringList {"B0"} << QList<bool> {true, false, false, false};
     QTest::newRow("B twice") << QStringList {"B0", "B0"} << QList<bool> {false, false, false, false};
@@ -615,8 +636,9 @@ void TestSample::compare()
     QCOMPARE(child<QComboBox>(f, "cmbFonts")->currentText(), kBeta);
     QCOMPARE(f->lblFontName(1)->text(), kBeta);
     QCOMPARE(Twips::height(f->txtSample(0)), 2535.0F);
-    for (const QWidget *w : {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts")),
-                             static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->lblFontName(1))})
+    for (const QWidget *w :
+         {static_cast<QWidget *>(f->txtSample(1)), static_cast<QWidget *>(child<QComboBox>(f, "cmbFonts")),
+          static_cast<QWidget *>(f->cmdBold(1)), static_cast<QWidget *>(f->lblFontName(1))})
         QVERIFY2(!coveredByArea0(f, w), qPrintable(w->objectName()));
     QCOMPARE(QApplication::focusWidget(), f->txtSample(1));
     QCOMPARE(viewState.SampleTarget, 1);

@@ -12,11 +12,11 @@
 #include "TestSupport.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
+#include "fonts/frmMain.h"
 #include "sample/frmSample.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
 #include "shell/ViewState.h"
-#include "fonts/frmMain.h"
 
 namespace {
 
@@ -137,8 +137,8 @@ void TestSampleTopmost::staysAboveTheFrame()
     QVERIFY(sample->windowState() & Qt::WindowMinimized);
     // The keyboard goes back to the frame, as it does when a person minimizes a window.
     QTRY_VERIFY_WITH_TIMEOUT(frame->isActiveWindow(), 5000);
-    QCOMPARE(xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).contains(
-                 QString::number(frame->winId(), 16)),
+    QCOMPARE(xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")})
+                 .contains(QString::number(frame->winId(), 16)),
              true);
 
     clickLabel0();

@@ -14,12 +14,12 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "app/modStart.h"
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
-#include "shell/ViewState.h"
 #include "fonts/frmMain.h"
-#include "app/modStart.h"
+#include "shell/ViewState.h"
 
 namespace {
 constexpr float kMargin = 360;

@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "app/modStart.h"
 #include "shell/Forms.h"
 #include "shell/Rounding.h"
 #include "shell/ViewState.h"
 #include "shell/modCommonFunctions.h"
 #include "shell/modNoCase.h"
-#include "app/modStart.h"
 
 namespace {
 
@@ -105,9 +105,12 @@ void TestShell::folderWithSeparator_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("plain") << "/opt/typorama/bin" << "/opt/typorama/bin/";
-    QTest::newRow("already") << "/opt/x/" << "/opt/x/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("plain") << "/opt/typorama/bin"
+                           << "/opt/typorama/bin/";
+    QTest::newRow("already") << "/opt/x/"
+                             << "/opt/x/";
 }
 
 void TestShell::folderWithSeparator()
@@ -208,7 +211,8 @@ void TestShell::folderExistsUnreadableParentReports()
     QVERIFY(!FolderExists(dir, "inner"));
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(msgs.messages.size(), 1);
-    QVERIFY(msgs.messages[0].text.startsWith("Error encountered during Events Folder check.\r\nError Number: "));
+    QVERIFY(
+        msgs.messages[0].text.startsWith("Error encountered during Events Folder check.\r\nError Number: "));
     QVERIFY(msgs.messages[0].text.contains("\r\nError Description: "));
     QCOMPARE(msgs.messages[0].title, QString("Typorama"));
 }

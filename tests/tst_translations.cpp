@@ -143,8 +143,9 @@ void TestTranslations::texts_data()
                                << "&Ansicht";
     QTest::addRow("Normal Display") << child<QAction>(m, "mnuViewNormal")->text() << "&Normal Display"
                                     << "&Normale Ansicht";
-    QTest::addRow("Printable Display") << child<QAction>(m, "mnuViewPrintable")->text() << "&Printable Display"
-                                       << "&Druckansicht";
+    QTest::addRow("Printable Display")
+        << child<QAction>(m, "mnuViewPrintable")->text() << "&Printable Display"
+        << "&Druckansicht";
     QTest::addRow("Only Fonts That Have the Text")
         << child<QAction>(m, "mnuViewOnlyWithText")->text() << "&Only Fonts That Have the Text"
         << "Nur Schriften mit dem &Text";
@@ -162,12 +163,14 @@ void TestTranslations::texts_data()
                                 << "&Über";
     QTest::addRow("About Quillfeld") << child<QAction>(m, "mnuAboutUs")->text() << "About Quillfeld"
                                      << "Über &Quillfeld";
-    QTest::addRow("Other Products") << child<QAction>(m, "mnuMoreProducts")->text() << "&View Our Other Products"
+    QTest::addRow("Other Products") << child<QAction>(m, "mnuMoreProducts")->text()
+                                    << "&View Our Other Products"
                                     << "&Weitere Produkte ansehen";
     QTest::addRow("frame caption") << m->windowTitle() << "Typorama"
                                    << "Typorama";
-    QTest::addRow("page row caption") << child<QLabel>(m, "lblViewPage")->text() << "Choose Page to View Below"
-                                      << "Wählen Sie unten die Seite";
+    QTest::addRow("page row caption")
+        << child<QLabel>(m, "lblViewPage")->text() << "Choose Page to View Below"
+        << "Wählen Sie unten die Seite";
     QTest::addRow("Print This Page shortcut")
         << child<QAction>(m, "mnuFilePrint")->shortcut().toString(QKeySequence::PortableText) << "Ctrl+P"
         << "Ctrl+P";
@@ -178,12 +181,15 @@ void TestTranslations::texts_data()
     const QString isolatedFace = u'\u2068' + m_face + u'\u2069';
     QTest::addRow("sample caption") << s->windowTitle() << "Sampling " + isolatedFace
                                     << "Muster: " + isolatedFace;
-    QTest::addRow("Compare button") << child<QPushButton>(s, "cmdCompare")->text() << "Compare with Another Font"
+    QTest::addRow("Compare button") << child<QPushButton>(s, "cmdCompare")->text()
+                                    << "Compare with Another Font"
                                     << "Zweite Schrift vergleichen";
-    QTest::addRow("Compare tip") << child<QPushButton>(s, "cmdCompare")->toolTip() << "Try this Text with a Different Font"
+    QTest::addRow("Compare tip") << child<QPushButton>(s, "cmdCompare")->toolTip()
+                                 << "Try this Text with a Different Font"
                                  << "Diesen Text mit einer anderen Schrift ausprobieren";
-    QTest::addRow("Sample All button") << child<QPushButton>(s, "cmdSampleAll")->text() << "Sample Text with All Labels"
-                                       << "Auf alle Beschriftungen";
+    QTest::addRow("Sample All button")
+        << child<QPushButton>(s, "cmdSampleAll")->text() << "Sample Text with All Labels"
+        << "Auf alle Beschriftungen";
     QTest::addRow("bold toggle") << s->cmdBold(0)->text() << "B"
                                  << "F";
     QTest::addRow("italic toggle") << s->cmdItalic(0)->text() << "I"
@@ -202,7 +208,8 @@ void TestTranslations::texts_data()
                                   << "Hilfethemen: Typorama";
     QTest::addRow("help label") << child<QLabel>(h, "lblTopic")->text() << "Select a Topic Below"
                                 << "Wählen Sie unten ein Thema";
-    QTest::addRow("help topic name") << child<QComboBox>(h, "cmbHelp")->lineEdit()->accessibleName() << "Help topic"
+    QTest::addRow("help topic name") << child<QComboBox>(h, "cmbHelp")->lineEdit()->accessibleName()
+                                     << "Help topic"
                                      << "Hilfethema";
     QTest::addRow("help text name") << child<QPlainTextEdit>(h, "txtHelp")->accessibleName() << "Help text"
                                     << "Hilfetext";
@@ -216,8 +223,10 @@ void TestTranslations::texts_data()
                                     "Beschriftungen zurücksetzen",
                                     "Die angezeigte Seite drucken"};
     for (int i = 0; i < 6; ++i)
-        QTest::addRow("help topic %d", i) << child<QComboBox>(h, "cmbHelp")->itemText(i) << englishTitles[i] << germanTitles[i];
-    QTest::addRow("help combo text") << child<QComboBox>(h, "cmbHelp")->currentText() << englishTitles[0] << germanTitles[0];
+        QTest::addRow("help topic %d", i)
+            << child<QComboBox>(h, "cmbHelp")->itemText(i) << englishTitles[i] << germanTitles[i];
+    QTest::addRow("help combo text") << child<QComboBox>(h, "cmbHelp")->currentText() << englishTitles[0]
+                                     << germanTitles[0];
 }
 
 void TestTranslations::fontInformationTexts_data()
@@ -348,7 +357,9 @@ void TestTranslations::accessKeysUniqueInEachMenu()
 {
     const frmMain *m = frmMain::instance();
     QStringList bar;
-    for (const QMenu *menu : {child<QMenu>(m, "mnuFile"), child<QMenu>(m, "mnuEdit"), child<QMenu>(m, "mnuView"), child<QMenu>(m, "mnuHelp"), child<QMenu>(m, "mnuAbout")}) {
+    for (const QMenu *menu :
+         {child<QMenu>(m, "mnuFile"), child<QMenu>(m, "mnuEdit"), child<QMenu>(m, "mnuView"),
+          child<QMenu>(m, "mnuHelp"), child<QMenu>(m, "mnuAbout")}) {
         bar << menu->title();
         const QStringList keys = accessKeys(captions(menu));
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());

@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QString>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 // The control of a window by its object name, as a user's tool finds it. A missing control ends
 // the test at once: every later line would only fail for the same reason.

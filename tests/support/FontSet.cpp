@@ -75,8 +75,11 @@ QString FontSet::fontsPath(const QString &folder)
 
 QString FontSet::create(const QString &folder, const FontSetOptions &options)
 {
-    QStringList args {QStringLiteral(TYPORAMA_FIXTURES_DIR "/make_fontset.py"), fontsPath(folder),
-                      QStringLiteral("--count"), QString::number(options.count), QStringLiteral("--seed"),
+    QStringList args {QStringLiteral(TYPORAMA_FIXTURES_DIR "/make_fontset.py"),
+                      fontsPath(folder),
+                      QStringLiteral("--count"),
+                      QString::number(options.count),
+                      QStringLiteral("--seed"),
                       QString::number(options.seed)};
     // Names go through a file: an empty name or one starting with "-" is no command-line option.
     if (!options.names.isEmpty()) {
@@ -125,7 +128,8 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedChannels);
     python.start(QStringLiteral(TYPORAMA_PYTHON), args);
-    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0)
         return QStringLiteral("make_fontset.py failed: %1").arg(python.errorString());
 
     QFile conf(configPath(folder));
@@ -139,7 +143,8 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
         // time stays the same, so the cache keeps listing them.
         FcConfig *config = FcConfigCreate();
         const QByteArray confPath = QFile::encodeName(configPath(folder));
-        const bool cached = config && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(confPath.constData()), FcTrue)
+        const bool cached = config
+            && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(confPath.constData()), FcTrue)
             && FcConfigBuildFonts(config);
         if (config)
             FcConfigDestroy(config);
@@ -162,14 +167,16 @@ QStringList FontSet::families(const QString &folder)
     env.insert(QStringLiteral("FONTCONFIG_FILE"), configPath(folder));
     fcList.setProcessEnvironment(env);
     fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
-    if (!fcList.waitForFinished(30000) || fcList.exitStatus() != QProcess::NormalExit || fcList.exitCode() != 0)
+    if (!fcList.waitForFinished(30000) || fcList.exitStatus() != QProcess::NormalExit
+        || fcList.exitCode() != 0)
         return {};
     const QStringList listed =
         QString::fromUtf8(fcList.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList families = QSet<QString>(listed.begin(), listed.end()).values();
     // The order of the program's font list: letter case ignored.
-    std::sort(families.begin(), families.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     return families;
 }
 

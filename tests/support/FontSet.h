@@ -6,20 +6,20 @@
 
 // What a generated font set holds. Every family is a renamed copy of one installed free font.
 struct FontSetOptions {
-    int count = 0;           // generated families with assorted names ("Kaber Tis 00042")
-    int seed = 1;            // for the generated names
-    QStringList names;       // explicit family names, one file each (repeat a name for a duplicate)
-    QStringList broken;      // families whose file is cut off in the glyph data
-    QStringList symbol;      // families with only a Windows symbol character map
+    int count = 0; // generated families with assorted names ("Kaber Tis 00042")
+    int seed = 1; // for the generated names
+    QStringList names; // explicit family names, one file each (repeat a name for a duplicate)
+    QStringList broken; // families whose file is cut off in the glyph data
+    QStringList symbol; // families with only a Windows symbol character map
     QStringList noFamilyName; // file stems of fonts without any family name (fontconfig names them by file)
-    QStringList styled;      // families with a bold and an oblique face beside the regular one
-    QStringList vanished;    // families fontconfig lists from its cache, whose file is emptied afterwards
-    QStringList copies;      // installed font files (by file name) copied as they are
-    QStringList color;       // families whose letters are colour glyphs (red layers)
+    QStringList styled; // families with a bold and an oblique face beside the regular one
+    QStringList vanished; // families fontconfig lists from its cache, whose file is emptied afterwards
+    QStringList copies; // installed font files (by file name) copied as they are
+    QStringList color; // families whose letters are colour glyphs (red layers)
     QStringList variable {}; // variable families (weight), named instances Light, Regular and Bold
     QStringList hugeAdvance {}; // 16 units per em and every advance 65,535: each character 4,096 em wide
     QStringList zeroAdvance {}; // every advance 0
-    QStringList inverted {};    // typographic ascender -30,000 and descender +30,000, in force
+    QStringList inverted {}; // typographic ascender -30,000 and descender +30,000, in force
     // "Family=U+0020-007E,U+00E9": a family whose face maps only these characters of the base font
     QStringList cover {};
     QStringList bitmap {}; // gzip-compressed PCF bitmap families (pNNNNN.pcf.gz)
@@ -28,9 +28,9 @@ struct FontSetOptions {
     // collections, variable fonts, CFF, WOFF, bitmap fonts): see info_fonts in make_fontset.py.
     // What fontTools counts in them is written to infoManifestPath().
     QByteArray infoSpec {};
-    bool fallback = true;    // the whole base font under its own name, the fallback face for "sans-serif"
+    bool fallback = true; // the whole base font under its own name, the fallback face for "sans-serif"
     bool userFolder = false; // the configuration names the user's font folder too, as a desktop's does
-    QString base {};         // the installed font file every family copies; empty: DejaVu Sans
+    QString base {}; // the installed font file every family copies; empty: DejaVu Sans
 };
 
 // A font set in a folder, with a fontconfig configuration that lists only that folder and keeps its

@@ -37,9 +37,11 @@ QueuePaper queuePaper(const QString &queue)
     };
     paper.name = match(QStringLiteral(R"(^\*DefaultPageSize:\s*(\S+))")).captured(1);
     const QString key = QRegularExpression::escape(paper.name);
-    const auto dimension = match(QStringLiteral(R"re(^\*PaperDimension %1(/[^:]*)?:\s*"([\d.]+) ([\d.]+)")re").arg(key));
-    const auto imageable
-        = match(QStringLiteral(R"re(^\*ImageableArea %1(/[^:]*)?:\s*"([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)")re").arg(key));
+    const auto dimension =
+        match(QStringLiteral(R"re(^\*PaperDimension %1(/[^:]*)?:\s*"([\d.]+) ([\d.]+)")re").arg(key));
+    const auto imageable =
+        match(QStringLiteral(R"re(^\*ImageableArea %1(/[^:]*)?:\s*"([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)")re")
+                  .arg(key));
     if (paper.name.isEmpty() || !dimension.hasMatch() || !imageable.hasMatch()) {
         paper.error = QStringLiteral("no default paper in the PPD of %1").arg(QString::fromLocal8Bit(name));
         return paper;

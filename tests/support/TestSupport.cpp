@@ -98,8 +98,9 @@ ProgramSession::~ProgramSession()
 QString ProgramSession::start(const QString &program, const QString &fontsConfig, const QString &home,
                               const QStringList &args)
 {
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    m_bus.start(
+        QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
         return QStringLiteral("dbus-daemon did not start");
     const QString address = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
@@ -116,7 +117,8 @@ QString ProgramSession::start(const QString &program, const QString &fontsConfig
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
     const QString launcher = QStandardPaths::findExecutable(
-        QStringLiteral("at-spi-bus-launcher"), {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+        QStringLiteral("at-spi-bus-launcher"),
+        {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
     if (launcher.isEmpty())
         return QStringLiteral("at-spi-bus-launcher not found (at-spi2-core)");
     m_launcher.setProcessEnvironment(m_env);
