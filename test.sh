@@ -10,6 +10,8 @@ build=${TYPORAMA_BUILD_DIR:-$root/build}
 
 step "Checking Debian packages"
 "$root/scripts/install-deps.sh"
+step "Checking the format of the C++ files"
+"$root/scripts/check-format.sh"
 build_project "$root" "$build"
 
 run_dir=$(make_runtime_dir)
