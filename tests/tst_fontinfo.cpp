@@ -63,7 +63,7 @@ public:
         options.count = 3;
         options.broken = {QStringLiteral("Info Broken")};
         options.copies = {kType1File};
-        options.infoSpec = spec();
+        options.infoFonts = fontsDescription();
         FontSet::install(options);
     }
 

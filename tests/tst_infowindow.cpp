@@ -240,7 +240,7 @@ public:
         options.broken = {kBroken};
         options.vanished = {kVanished};
         options.copies = {kType1File};
-        options.infoSpec = spec();
+        options.infoFonts = fontsDescription();
         FontSet::install(options);
     }
 

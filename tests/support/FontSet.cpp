@@ -93,15 +93,15 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
         f.close();
         args << QStringLiteral("--names-file") << namesFile;
     }
-    if (!options.infoSpec.isEmpty()) {
-        const QString specFile = QDir(folder).filePath(QStringLiteral("info-spec.json"));
+    if (!options.infoFonts.isEmpty()) {
+        const QString listFile = QDir(folder).filePath(QStringLiteral("info-fonts.json"));
         QDir().mkpath(folder);
-        QFile f(specFile);
+        QFile f(listFile);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(options.infoSpec) != options.infoSpec.size())
-            return QStringLiteral("cannot write %1").arg(specFile);
+            || f.write(options.infoFonts) != options.infoFonts.size())
+            return QStringLiteral("cannot write %1").arg(listFile);
         f.close();
-        args << QStringLiteral("--info-spec") << specFile << QStringLiteral("--info-manifest")
+        args << QStringLiteral("--info-fonts") << listFile << QStringLiteral("--info-manifest")
              << infoManifestPath(folder);
     }
     addEach(args, "--broken", options.broken);
@@ -117,8 +117,8 @@ QString FontSet::create(const QString &folder, const FontSetOptions &options)
     addEach(args, "--zero-advance", options.zeroAdvance);
     addEach(args, "--inverted", options.inverted);
     // As one argument: the value is no option even where it starts with "-".
-    for (const QString &spec : options.cover)
-        args << QStringLiteral("--cover=") + spec;
+    for (const QString &cover : options.cover)
+        args << QStringLiteral("--cover=") + cover;
     addEach(args, "--bitmap", options.bitmap);
     if (options.fallback)
         args << QStringLiteral("--fallback");

@@ -27,7 +27,7 @@ struct FontSetOptions {
     // JSON list of fonts that say things about themselves (names in any language, OS/2 fields,
     // collections, variable fonts, CFF, WOFF, bitmap fonts): see info_fonts in make_fontset.py.
     // What fontTools counts in them is written to infoManifestPath().
-    QByteArray infoSpec {};
+    QByteArray infoFonts {};
     bool fallback = true; // the whole base font under its own name, the fallback face for "sans-serif"
     bool userFolder = false; // the configuration names the user's font folder too, as a desktop's does
     QString base {}; // the installed font file every family copies; empty: DejaVu Sans

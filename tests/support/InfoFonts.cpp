@@ -172,7 +172,7 @@ QString fileOf(const QString &family)
     return {};
 }
 
-QByteArray spec()
+QByteArray fontsDescription()
 {
     const QString ttf = QStringLiteral("ttf");
     QJsonArray fonts;

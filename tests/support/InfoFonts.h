@@ -8,7 +8,7 @@
 #include <map>
 
 // Fonts that say things about themselves, for the tests of the font information: the fixture
-// writes their name tables and OS/2 fields as given here (FontSetOptions::infoSpec), so that a
+// writes their name tables and OS/2 fields as given here (FontSetOptions::infoFonts), so that a
 // test compares what the program reads with what was written.
 namespace InfoFonts {
 
@@ -53,8 +53,8 @@ std::map<int, QString> hugeNames();
 // What the program should take from kLanguages' records, by name ID.
 std::map<int, QString> languageNames();
 
-// The fixture's spec of all the fonts above.
-QByteArray spec();
+// The fixture's description of all the fonts above.
+QByteArray fontsDescription();
 
 // What fontTools counts in a face the fixture wrote (the manifest of the set in `folder`).
 struct Counts {
