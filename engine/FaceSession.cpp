@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "engine/FileBytes.h"
 #include "engine/TextCoverage.h"
 
 #include <ft2build.h>
@@ -199,16 +200,7 @@ struct FaceFile {
 
     unsigned long readDirect(unsigned long offset, unsigned char *buffer, unsigned long count) const
     {
-        unsigned long done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<unsigned long>(n);
-        }
-        return done;
+        return readFileBytes(fd, offset, buffer, count);
     }
 
     const Block *block(unsigned long start, unsigned long fileSize)

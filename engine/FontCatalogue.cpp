@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/FileBytes.h"
+
 namespace {
 
 int styleRank(const QString &style)
@@ -130,25 +132,11 @@ std::optional<FontRecord> recordOf(FcPattern *p)
 // Files up to this size are read whole for FreeType.
 constexpr qint64 kWholeFileBytes = 1024 * 1024;
 
-unsigned long readFile(int fd, unsigned long offset, unsigned char *buffer, unsigned long count)
-{
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<unsigned long>(n);
-    }
-    return done;
-}
-
 unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
 {
     if (count == 0) // a seek: non-zero means failure
         return offset > stream->size ? 1 : 0;
-    return readFile(int(stream->descriptor.value), offset, buffer, count);
+    return readFileBytes(int(stream->descriptor.value), offset, buffer, count);
 }
 
 // The records of one face of a file and of its named instances, in the order and with the indices
@@ -363,8 +351,8 @@ std::vector<FontRecord> FontCatalogue::queryFile(const QByteArray &file)
     QByteArray whole;
     if (st.st_size <= kWholeFileBytes) {
         whole.resize(qsizetype(st.st_size));
-        whole.truncate(qsizetype(readFile(fd, 0, reinterpret_cast<unsigned char *>(whole.data()),
-                                          static_cast<unsigned long>(st.st_size))));
+        whole.truncate(qsizetype(readFileBytes(fd, 0, reinterpret_cast<unsigned char *>(whole.data()),
+                                               static_cast<unsigned long>(st.st_size))));
         if (whole.isEmpty())
             return records;
     }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/FileBytes.h"
 #include "engine/FontEngine.h"
 
 namespace {
@@ -33,16 +34,8 @@ QByteArray readWhole(const QByteArray &path)
     struct stat st { };
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kLargestFile) {
         bytes.resize(qsizetype(st.st_size));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::pread(fd, bytes.data() + done, std::size_t(bytes.size() - done), off_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        bytes.truncate(done);
+        bytes.truncate(qsizetype(readFileBytes(fd, 0, reinterpret_cast<unsigned char *>(bytes.data()),
+                                               static_cast<unsigned long>(bytes.size()))));
     }
     ::close(fd);
     return bytes;
