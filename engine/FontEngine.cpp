@@ -513,6 +513,11 @@ void FontEngine::openFaces(const std::vector<FontRecord> &faces)
         d->opened = FontCatalogue::fromRecords(d->openedRecords);
 }
 
+const std::vector<FontRecord> &FontEngine::openedFaces() const
+{
+    return d->openedRecords;
+}
+
 QStringList FontEngine::openedFamilyNames() const
 {
     return d->opened ? d->opened->names() : QStringList();

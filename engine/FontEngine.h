@@ -47,6 +47,8 @@ public:
     void openFaces(const std::vector<FontRecord> &faces);
     // The families of the opened files, in the order of their faces; empty when none is open.
     QStringList openedFamilyNames() const;
+    // The faces of the opened files, as openFaces was given them.
+    const std::vector<FontRecord> &openedFaces() const;
     // The file and face that measure and draw a family: an opened file's for a family of the
     // opened files, else the installed face. For everything else that shows a family (the sample
     // window, printing).

@@ -173,6 +173,31 @@ std::vector<FaceStyle> familyStyles(const QString &family)
     return std::move(faces);
 }
 
+std::vector<FaceStyle> familyStyles(const QString &family, const std::vector<FontRecord> &faces)
+{
+    std::vector<FaceStyle> found;
+    for (const FontRecord &r : faces) {
+        const QString main = r.families.value(0);
+        const bool named = r.families.contains(family)
+            || (!r.foundry.isEmpty() && family == main + QStringLiteral(" [") + r.foundry + QLatin1Char(']'));
+        if (!named)
+            continue;
+        FaceStyle face;
+        face.ref = FaceRef {r.file, r.index, nullptr};
+        face.style = r.styles.value(0);
+        face.weight = r.weight;
+        face.width = r.width;
+        face.slant = r.slant;
+        face.format = r.format;
+        found.push_back(std::move(face));
+    }
+    std::sort(found.begin(), found.end(), [](const FaceStyle &a, const FaceStyle &b) {
+        return std::forward_as_tuple(a.width, a.weight, a.slant, a.style, a.ref.file, a.ref.index)
+            < std::forward_as_tuple(b.width, b.weight, b.slant, b.style, b.ref.file, b.ref.index);
+    });
+    return found;
+}
+
 namespace {
 
 // The name table as it is in the file, read once and within bounds; a name is decoded only when

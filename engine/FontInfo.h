@@ -27,6 +27,9 @@ struct FaceStyle {
 // faces of one foundry. The default pattern fontconfig adds for a variable font with its ranges is
 // left out: its default instance is listed as a face of its own.
 std::vector<FaceStyle> familyStyles(const QString &family);
+// The same for a family of font files that are not installed, from their faces' records (their
+// languages are not known); empty when no face of `faces` belongs to the family.
+std::vector<FaceStyle> familyStyles(const QString &family, const std::vector<FontRecord> &faces);
 
 enum class FaceFormat { Unknown, TrueType, OpenTypeCff, OpenTypeCff2, Type1, Pcf, Bdf, Woff, Woff2, Other };
 

@@ -16,7 +16,10 @@
 
 void ShowFontInformation(const QString &family, const QString &sampleText, bool bold, bool italic)
 {
-    std::vector<FaceStyle> styles = familyStyles(family);
+    // A family of the font files opened is shown with their faces, not an installed namesake's.
+    std::vector<FaceStyle> styles = familyStyles(family, FontEngine::instance().openedFaces());
+    if (styles.empty())
+        styles = familyStyles(family);
     const int first =
         FontInfoText::preferredStyle(styles, FontEngine::instance().faceOf(family), bold, italic);
     frmInfo *f = frmInfo::load();

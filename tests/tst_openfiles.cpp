@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -25,6 +26,8 @@
 #include "fonts/frmFonts.h"
 #include "fonts/frmMain.h"
 #include "fonts/modOpenFiles.h"
+#include "info/frmInfo.h"
+#include "info/modFontInfo.h"
 #include "print/modPrint.h"
 #include "sample/frmSample.h"
 #include "sample/modSampling.h"
@@ -449,6 +452,18 @@ void TestOpenFiles::namesakeDrawnFromTheOpenedFile()
     };
     QVERIFY2(listed("DejaVuSans-Regular"), qPrintable(fonts));
     QVERIFY2(!listed("DejaVuSans"), qPrintable(fonts));
+
+    // Font Information tells of the opened file, not of the installed namesake.
+    ShowFontInformation(name, QString());
+    frmInfo *info = frmInfo::instance();
+    QVERIFY(info);
+    const QTreeWidget *details = child<QTreeWidget>(info, "tblDetails");
+    QStringList files;
+    for (int i = 0; i < details->topLevelItemCount(); ++i) {
+        if (details->topLevelItem(i)->text(0) == QLatin1String("File"))
+            files << details->topLevelItem(i)->data(1, Qt::UserRole).toString();
+    }
+    QCOMPARE(files, QStringList {m_namesake});
 }
 
 void TestOpenFiles::notFontsMessage_data()
