@@ -627,7 +627,7 @@ int openFilesRun(int argc, char *argv[])
     QStringList messages;
     setMsgHook([&](const MsgRequest &r) {
         messages << r.text;
-        return MsgResult::Ok;
+        return r.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
     });
     Report report;
     const std::optional<StartReading> start = startProgram({folder});
@@ -638,9 +638,12 @@ int openFilesRun(int argc, char *argv[])
     QCoreApplication::processEvents();
     messages.clear();
     report.add("install_ms", timeMs(mnuFileInstall_Click));
-    const QString done =
-        QStringLiteral("Installed %1 font files for you.").arg(FontPages::instance().openedFiles().size());
-    if (messages != QStringList {done}) {
+    // A real collection holds files of one name in several folders (X11's 75dpi and 100dpi fonts):
+    // the first is installed, each later one asked about (the answer here: keep the first).
+    const bool asked =
+        std::all_of(messages.cbegin(), messages.cend() - std::min<qsizetype>(1, messages.size()),
+                    [](const QString &m) { return m.startsWith(QLatin1String("Replace the installed")); });
+    if (messages.isEmpty() || !asked || !messages.last().startsWith(QLatin1String("Installed "))) {
         std::fprintf(stderr, "typorama-bench: Install for Me said %s\n",
                      qPrintable(messages.join(QLatin1Char(' '))));
         return 1;
