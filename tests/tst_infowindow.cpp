@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "Contrast.h"
 #include "FontSet.h"
 #include "InfoFonts.h"
 #include "TestSupport.h"
@@ -111,45 +112,6 @@ void selectStyle(frmInfo *f, const QString &style)
 QString withoutIsolates(QString text)
 {
     return text.remove(QChar(0x2068)).remove(QChar(0x2069));
-}
-
-double luminance(QRgb c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of the text in a picture: its most frequent colour is the background, the text's
-// own colour the one farthest from it.
-double textContrast(const QImage &image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000];
-    }
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
-    return best;
 }
 
 // Rows of dark ink in a picture of black text on white: from the first to the last.
