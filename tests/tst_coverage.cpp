@@ -81,15 +81,6 @@ void sampleAll(const QString &text)
     child<QPushButton>(f, "cmdSampleAll")->click();
 }
 
-// The families of the labels, in label order.
-QStringList labelFamilies()
-{
-    QStringList families;
-    for (int i = 0; i < viewState.FontTotal; ++i)
-        families << FontPages::instance().lblFont(i).FontName;
-    return families;
-}
-
 bool allCaptionsAre(const QString &text)
 {
     for (int i = 0; i < viewState.FontTotal; ++i) {

@@ -79,8 +79,6 @@ private slots:
     void idleWhileNothingChanges();
 
 private:
-    frmMain *startWith(const QStringList &files);
-    QStringList labelFamilies() const;
     void install();
 
     QTemporaryDir m_dir;
@@ -127,24 +125,6 @@ void TestInstallFonts::cleanup()
     resetProgramState();
 }
 
-frmMain *TestInstallFonts::startWith(const QStringList &files)
-{
-    Main(files);
-    frmMain *frame = frmMain::instance();
-    if (!frame || !QTest::qWaitForWindowExposed(frame)
-        || !QTest::qWaitFor([frame] { return frame->firstLayoutDone(); }))
-        return nullptr;
-    return frame;
-}
-
-QStringList TestInstallFonts::labelFamilies() const
-{
-    QStringList names;
-    for (int i = 0; i < viewState.FontTotal; ++i)
-        names << FontPages::instance().lblFont(i).FontName;
-    return names;
-}
-
 void TestInstallFonts::install()
 {
     child<QAction>(frmMain::instance(), "mnuFileInstall")->trigger();
@@ -153,7 +133,7 @@ void TestInstallFonts::install()
 void TestInstallFonts::installCopiesSkipsAndAsks()
 {
     MessageRecorder messages;
-    frmMain *frame = startWith({m_alpha, m_collection});
+    frmMain *frame = startProgramWith({m_alpha, m_collection});
     QVERIFY(frame);
     const int installedBefore = int(FontPages::instance().installedFamilies().size());
     install();
@@ -172,7 +152,7 @@ void TestInstallFonts::installCopiesSkipsAndAsks()
     // The same files again: nothing to do, nothing asked.
     messages.clear();
     resetProgramState();
-    frame = startWith({m_alpha, m_collection});
+    frame = startProgramWith({m_alpha, m_collection});
     QVERIFY(frame);
     install();
     QCOMPARE(messages.texts(),
@@ -181,7 +161,7 @@ void TestInstallFonts::installCopiesSkipsAndAsks()
 
     // Another file of an installed file's name: asked, No the default, and kept; then Yes.
     resetProgramState();
-    frame = startWith({m_otherAlpha});
+    frame = startProgramWith({m_otherAlpha});
     QVERIFY(frame);
     messages.clear();
     messages.answer = MsgResult::No;
@@ -254,7 +234,7 @@ void TestInstallFonts::installErrors()
     }
     const QStringList before = QFileInfo(m_userFonts).isDir() ? entriesOf(m_userFonts) : QStringList();
     MessageRecorder messages;
-    QVERIFY(startWith({m_alpha}));
+    QVERIFY(startProgramWith({m_alpha}));
     const int installed = int(FontPages::instance().installedFamilies().size());
     install();
     QCOMPARE(messages.messages.size(), 1);
@@ -281,7 +261,7 @@ void TestInstallFonts::fontPutIntoWatchedFolder()
 {
     QFETCH(bool, userFolder);
     QVERIFY(!QFileInfo::exists(m_userFonts));
-    frmMain *frame = startWith({});
+    frmMain *frame = startProgramWith({});
     QVERIFY(frame);
     FontPages &pages = FontPages::instance();
     QVERIFY(pages.pageCount() >= 3);
@@ -315,7 +295,7 @@ void TestInstallFonts::fontPutIntoWatchedFolder()
 
 void TestInstallFonts::idleWhileNothingChanges()
 {
-    QVERIFY(startWith({}));
+    QVERIFY(startProgramWith({}));
     // Whatever the start left to do is done first.
     QTest::qWait(3000);
     const double start = cpuSeconds();

@@ -116,8 +116,6 @@ private slots:
 
 private:
     // Starts as the program does with these command-line files, and waits for page 1.
-    frmMain *startWith(const QStringList &files);
-    QStringList labelFamilies() const;
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
 
     QTemporaryDir m_dir;
@@ -180,28 +178,10 @@ void TestOpenFiles::cleanup()
     resetProgramState();
 }
 
-frmMain *TestOpenFiles::startWith(const QStringList &files)
-{
-    Main(files);
-    frmMain *frame = frmMain::instance();
-    if (!frame || !QTest::qWaitForWindowExposed(frame)
-        || !QTest::qWaitFor([frame] { return frame->firstLayoutDone(); }))
-        return nullptr;
-    return frame;
-}
-
-QStringList TestOpenFiles::labelFamilies() const
-{
-    QStringList names;
-    for (int i = 0; i < viewState.FontTotal; ++i)
-        names << FontPages::instance().lblFont(i).FontName;
-    return names;
-}
-
 void TestOpenFiles::commandLineFiles()
 {
     MessageRecorder messages;
-    frmMain *frame = startWith({m_alpha, m_collection});
+    frmMain *frame = startProgramWith({m_alpha, m_collection});
     QVERIFY(frame);
     const QStringList opened {QStringLiteral("Opened Alpha"), QStringLiteral("Opened Beta"),
                               QStringLiteral("Opened Gamma")};
@@ -239,7 +219,7 @@ void TestOpenFiles::commandLineFiles()
 void TestOpenFiles::folderTree()
 {
     MessageRecorder messages;
-    frmMain *frame = startWith({path(QStringLiteral("tree"))});
+    frmMain *frame = startProgramWith({path(QStringLiteral("tree"))});
     QVERIFY(frame);
     QCOMPARE(labelFamilies(), (QStringList {"Tree One", "Tree Three", "Tree Two"}));
     QCOMPARE(child<QLabel>(frame, "lblFontNum")->text(),
@@ -283,7 +263,7 @@ void TestOpenFiles::filesThatAreNotFonts()
         args.insert(2, m_alpha);
 
     MessageRecorder messages;
-    frmMain *frame = startWith(args);
+    frmMain *frame = startProgramWith(args);
     QVERIFY(frame);
     // A FIFO is never opened: the start would wait for a writer that never comes.
     QTRY_COMPARE(messages.messages.size(), 1);
@@ -306,7 +286,7 @@ void TestOpenFiles::filesThatAreNotFonts()
 
 void TestOpenFiles::dropOnTheFrame()
 {
-    frmMain *frame = startWith({});
+    frmMain *frame = startProgramWith({});
     QVERIFY(frame);
     QCOMPARE(labelFamilies(), m_installed);
     QWindow *window = frame->windowHandle();
@@ -338,7 +318,7 @@ void TestOpenFiles::dropOnTheFrame()
 
 void TestOpenFiles::openDialog()
 {
-    frmMain *frame = startWith({});
+    frmMain *frame = startProgramWith({});
     QVERIFY(frame);
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame));
@@ -380,7 +360,7 @@ void TestOpenFiles::openDialog()
 
 void TestOpenFiles::showInstalledFonts()
 {
-    frmMain *frame = startWith({path(QStringLiteral("tree"))});
+    frmMain *frame = startProgramWith({path(QStringLiteral("tree"))});
     QVERIFY(frame);
     auto *installed = child<QAction>(frame, "mnuFileInstalled");
     QVERIFY(installed->isEnabled());
@@ -402,7 +382,7 @@ void TestOpenFiles::namesakeDrawnFromTheOpenedFile()
 {
     const QString installedFile =
         QString::fromLocal8Bit(FontEngine::instance().faceFor(QStringLiteral("DejaVu Sans"))->file);
-    frmMain *frame = startWith({m_namesake, m_alpha});
+    frmMain *frame = startProgramWith({m_namesake, m_alpha});
     QVERIFY(frame);
     QCOMPARE(labelFamilies(), (QStringList {"DejaVu Sans", "Opened Alpha"}));
     QCOMPARE(QString::fromLocal8Bit(FontEngine::instance().faceFor(QStringLiteral("DejaVu Sans"))->file),

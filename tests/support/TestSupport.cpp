@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <algorithm>
 
 #include "app/Composition.h"
+#include "app/modStart.h"
 #include "engine/OwnedFaces.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
@@ -163,6 +165,24 @@ void addFamily(const QString &name)
     FontPages::instance().setFamilies(names);
     // The frame's list follows the model's (it does by itself once the frame is loaded).
     frmMain::load()->showFamilies(FontPages::instance().families());
+}
+
+frmMain *startProgramWith(const QStringList &files)
+{
+    Main(files);
+    frmMain *frame = frmMain::instance();
+    if (!frame || !QTest::qWaitForWindowExposed(frame)
+        || !QTest::qWaitFor([frame] { return frame->firstLayoutDone(); }))
+        return nullptr;
+    return frame;
+}
+
+QStringList labelFamilies()
+{
+    QStringList names;
+    for (int i = 0; i < viewState.FontTotal; ++i)
+        names << FontPages::instance().lblFont(i).FontName;
+    return names;
 }
 
 QList<int> indexRange(int first, int last)

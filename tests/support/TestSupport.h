@@ -35,6 +35,13 @@ void layOutLabelsAnew(float width, float height);
 // sorted place, and to the list box that shows it.
 void addFamily(const QString &name);
 
+// The program started as `typorama FILES...` (none: the installed fonts), until page 1 of the
+// maximized frame is laid out; nullptr when that does not happen.
+class frmMain;
+frmMain *startProgramWith(const QStringList &files);
+// The families of the labels, in label order.
+QStringList labelFamilies();
+
 // Label indices first..last, and the labels frmFonts shows now, for comparing pages.
 QList<int> indexRange(int first, int last);
 QList<int> shownLabels();
