@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -286,7 +287,7 @@ struct FontEngine::Private {
                           MissingGlyphs missing = MissingGlyphs::FromFallback)
     {
         const QChar mode(missing == MissingGlyphs::AsBoxes ? 0x1e : 0x1f);
-        return family + QChar(0x1f) + QString::number(pixelSize, 'g', 17) + mode + text;
+        return family + QChar(0x1f) + QString::number(std::bit_cast<quint64>(pixelSize), 16) + mode + text;
     }
 
     // A label image made for `bounds`: one that was clipped to other bounds does not do.

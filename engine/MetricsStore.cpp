@@ -14,10 +14,12 @@
 
 #include <sys/stat.h>
 
+#include <bit>
+
 namespace {
 const QByteArray kMagic = QByteArrayLiteral("TYPORAMA-METRICS");
-// Raise it whenever measuring gives other figures for the same face and text.
-constexpr quint32 kFormat = 1;
+// Raise it whenever measuring gives other figures for the same face and text, or the keys change.
+constexpr quint32 kFormat = 2;
 constexpr quint32 kNoFile = 0xffffffffU;
 // A store bigger than this is not from us: it is not read.
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
@@ -50,7 +52,8 @@ QByteArray MetricsStore::key(const QByteArray &file, int index, double pixelSize
     k += '\0';
     k += QByteArray::number(index);
     k += '\0';
-    k += QByteArray::number(pixelSize, 'g', 17);
+    // The size's exact bits: decimal digits that give it back exactly cost more than the lookup.
+    k += QByteArray::number(std::bit_cast<quint64>(pixelSize), 16);
     k += '\0';
     k += text.toUtf8();
     return k;
