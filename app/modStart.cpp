@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <utility>
 
@@ -19,7 +18,6 @@
 #include "fonts/modFonts.h"
 #include "fonts/modInstall.h"
 #include "fonts/modOpenFiles.h"
-#include "sample/frmSample.h"
 #include "shell/Icons.h"
 #include "shell/SystemFonts.h"
 #include "shell/ViewState.h"
@@ -91,6 +89,8 @@ void Main(const QStringList &files)
     if (!cache.isEmpty() && !std::exchange(savedOnQuit, true))
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                          [] { FontEngine::instance().saveMeasurements(); });
+    // Only page 1 is made while the frame comes up; what the user may want next waits for them.
+    PrepareAheadOnFirstInput();
     frmMain *frame = frmMain::load();
     FinishLoadingFonts();
     if (!files.isEmpty()) {
@@ -100,11 +100,5 @@ void Main(const QStringList &files)
     // Fonts installed or removed while the program runs are seen.
     WatchInstalledFonts();
     ConnectFindBar(frame->findBarWidget());
-    // While the user looks at page 1: the sample window's fonts and icon, so that a first click
-    // on a label waits only for the clicked face. Queued, then timed: after page 1's paint and
-    // after whatever that paint has queued.
-    QObject::connect(
-        frame, &frmMain::firstLayoutFinished, frame,
-        [] { QTimer::singleShot(0, [] { frmSample::prepareAhead(); }); }, Qt::QueuedConnection);
     frame->show();
 }

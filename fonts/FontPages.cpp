@@ -190,6 +190,35 @@ void FontPages::setArea(float width, float height)
     m_areaHeight = height;
 }
 
+int FontPages::firstPageCount(const QStringList &families, float width, float height)
+{
+    if (families.isEmpty())
+        return 0;
+    const LabelScale scale = labelScale(kNormalLabelSize);
+    std::vector<FontEngine::MeasureJob> jobs;
+    jobs.reserve(std::size_t(families.size()));
+    for (const QString &family : families)
+        jobs.push_back({family, family, scale.pixelSize, {}, FontEngine::MissingGlyphs::FromFallback});
+    const double alsoAt[] = {scale.pixelSize, labelScale(kPrintableLabelSize).pixelSize};
+    FontEngine::instance().measureAll(jobs, alsoAt);
+    std::vector<float> widths;
+    std::vector<float> heights;
+    widths.reserve(jobs.size());
+    heights.reserve(jobs.size());
+    for (const FontEngine::MeasureJob &job : jobs) {
+        widths.push_back(labelWidthTwips(job.result, scale));
+        heights.push_back(labelHeightTwips(job.result, scale));
+    }
+    LabelLayout::Input in;
+    in.innerWidth = width;
+    in.innerHeight = height;
+    in.labelMargin = kNormalLabelMargin;
+    in.labelTopMargin = kNormalLabelMargin;
+    in.columnWidth = LabelLayout::widest(widths);
+    in.heights = heights;
+    return LabelLayout::layout(in).pageLastLabel.front() + 1;
+}
+
 const FontLabel &FontPages::lblFont(int index) const
 {
     measure(index);

@@ -57,6 +57,11 @@ public:
     float areaWidth() const { return m_areaWidth; }
     float areaHeight() const { return m_areaHeight; }
     void setArea(float width, float height);
+    // How many of `families`, in list order, page 1 of the normal display holds on an area of
+    // `width` by `height` twips. They are measured as the layout measures them, and the engine
+    // keeps what it measured, so the layout that follows measures nothing again. Reads no label
+    // and no widget: for work ahead of the frame, on a thread that has the font engine to itself.
+    static int firstPageCount(const QStringList &families, float width, float height);
 
     // The label array lblFont. Element 0 always exists.
     int lblFontUBound() const { return int(m_labels.size()) - 1; }
@@ -187,6 +192,10 @@ private:
 // Point size of the labels in the normal and in the printable display.
 inline constexpr float kNormalLabelSize = 12;
 inline constexpr float kPrintableLabelSize = 16;
+// Left margin, gap between columns and margin above them in the normal and the printable display,
+// in twips.
+inline constexpr float kNormalLabelMargin = 360;
+inline constexpr float kPrintableLabelMargin = 720;
 
 // Pixel size of a label's face at `points` on this screen (20 twips per point).
 double labelPixelSize(float points);

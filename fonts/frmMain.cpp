@@ -371,8 +371,8 @@ void frmMain::Form_Load()
     m_loading = true;
     picRight->hide();
     setWindowState(windowState() | Qt::WindowMaximized);
-    viewState.LabelMargin = 360;
-    viewState.LabelTopMargin = 360;
+    viewState.LabelMargin = kNormalLabelMargin;
+    viewState.LabelTopMargin = kNormalLabelMargin;
     viewState.SampleFontSize = 12;
     viewState.LabelFontSize = 12;
     setDisplayModeMenus(false);

@@ -35,16 +35,16 @@ void switchDisplay(Mode mode)
     if (printable) {
         fonts->setSizeTwips(kSheetWidth, kSheetHeight);
         viewState.LabelFontSize = kPrintableLabelSize;
-        viewState.LabelMargin = 720;
-        viewState.LabelTopMargin = 720;
+        viewState.LabelMargin = kPrintableLabelMargin;
+        viewState.LabelTopMargin = kPrintableLabelMargin;
     } else {
         fonts->setTopTwips(0);
         // Read after the scroll strip is hidden, so frmFonts also covers the strip's place.
         frame->applyLayout();
         fonts->setSizeTwips(frame->innerWidth(), frame->innerHeight());
         viewState.LabelFontSize = kNormalLabelSize;
-        viewState.LabelMargin = 360;
-        viewState.LabelTopMargin = 360;
+        viewState.LabelMargin = kNormalLabelMargin;
+        viewState.LabelTopMargin = kNormalLabelMargin;
     }
     PrepareFirstLabel();
     LayoutFontLabels();

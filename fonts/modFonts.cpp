@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/FontEngine.h"
 #include "fonts/FontPages.h"
@@ -25,6 +26,8 @@ namespace {
 // them ready, and memory holds a few pages' images rather than every label's.
 constexpr int kPagesAhead = 2;
 constexpr int kPagesBehind = 1;
+bool g_inkAheadHeld = false;
+bool g_inkAheadAsked = false;
 
 // The count caption: the pages and the installed fonts (or the opened files' fonts), and how many
 // of them are shown when only those that have the sample text are.
@@ -117,8 +120,24 @@ void ShowPage(int pageNumber)
             i, QCoreApplication::translate("modFonts", "%1: Click to Sample").arg(pages.lblFont(i).FontName));
     for (int i = first; i <= last; ++i)
         pages.setLabelVisible(i, true);
+    if (page != pages.shownPage())
+        g_inkAheadHeld = false;
     pages.setShownPage(page);
     PrepareInkAhead();
+}
+
+void HoldInkAhead()
+{
+    g_inkAheadHeld = true;
+    g_inkAheadAsked = false;
+}
+
+void ReleaseInkAhead()
+{
+    if (!std::exchange(g_inkAheadHeld, false))
+        return;
+    if (std::exchange(g_inkAheadAsked, false))
+        PrepareInkAhead();
 }
 
 void PrepareInkAhead()
@@ -127,6 +146,10 @@ void PrepareInkAhead()
     frmFonts *fonts = frmFonts::instance();
     if (!fonts || pages.pageCount() == 0)
         return;
+    if (g_inkAheadHeld) {
+        g_inkAheadAsked = true;
+        return;
+    }
     const int shown = pages.shownPage();
     std::vector<int> order;
     auto addPage = [&](int page) {
@@ -173,13 +196,10 @@ FirstPageGuess GuessFirstPage()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    // How many fit is known only after the layout, so this takes as many short names as the
-    // screen could hold. Those beyond page 1 are the next pages'.
-    const double px = double(kNormalLabelSize) * 20.0 / Twips::perPixelY();
+    // The frame's menus, tool strip and borders take some of it: a little more than page 1 is made.
     const QSize area = screen->availableGeometry().size();
-    const int rows = int(area.height() / (px * 2.5)) + 1;
-    const int columns = int(area.width() / (px * 9.5)) + 1;
-    return {qsizetype(rows) * columns, px * screen->devicePixelRatio()};
+    const double px = double(kNormalLabelSize) * 20.0 / Twips::perPixelY();
+    return {Twips::fromPxX(area.width()), Twips::fromPxY(area.height()), px * screen->devicePixelRatio()};
 }
 
 void PrepareFirstPageAhead(const FirstPageGuess &guess)
@@ -189,7 +209,9 @@ void PrepareFirstPageAhead(const FirstPageGuess &guess)
 
 void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &names)
 {
-    const qsizetype count = std::min<qsizetype>(names.size(), guess.count);
+    if (guess.width <= 0 || guess.height <= 0)
+        return;
+    const qsizetype count = FontPages::firstPageCount(names, guess.width, guess.height);
     std::vector<FontEngine::InkJob> jobs;
     jobs.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i)

@@ -12,22 +12,28 @@ void ShowPage(int pageNumber);
 // Has the label images of the pages next to the one on view made ahead (the following pages
 // first, then the one before), so that turning to them only composites. Every page shown calls it.
 void PrepareInkAhead();
+// While held, PrepareInkAhead only notes that it was asked; releasing the hold does what was asked.
+// Turning to another page releases it too: the user is at work.
+void HoldInkAhead();
+void ReleaseInkAhead();
 
 // Every installed family in the font list's order (case-insensitive, stable).
 const QStringList &SortedFamilyNames();
 // Sorts them again, after the installed fonts were read again.
 void SortFamilyNamesAgain();
 
-// How many labels page 1 could hold at most on this screen, and in what pixel size their images
-// are made. Read on the UI thread.
+// The most room page 1 can have on this screen (the frame maximized over the screen's free area,
+// less nothing), in twips, and the pixel size the labels' images are made in. Read on the UI thread.
 struct FirstPageGuess {
-    qsizetype count = 0;
+    float width = 0;
+    float height = 0;
     double pixelSize = 0;
 };
 FirstPageGuess GuessFirstPage();
-// Has the images of the first families in the list's order made ahead, as many as the guess says,
-// while the frame is built and shown: page 1 holds them, whatever its size turns out to be. May run
-// on a thread of its own, as long as nothing else uses the font engine meanwhile.
+// Has the images of page 1's families made ahead while the frame is built and shown: as many of
+// the first families in the list's order as that room holds, measured as the layout measures them
+// (the layout then finds them measured). May run on a thread of its own, as long as nothing else
+// uses the font engine meanwhile.
 void PrepareFirstPageAhead(const FirstPageGuess &guess);
 // The same for other families than the installed ones (those of opened files), on the UI thread.
 void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &families);

@@ -8,8 +8,10 @@
 
 #include "FontSet.h"
 #include "TestSupport.h"
+#include "engine/FontEngine.h"
 #include "fonts/frmFonts.h"
 #include "fonts/frmMain.h"
+#include "fonts/modFonts.h"
 #include "shell/ViewState.h"
 
 class TestFirstLayout : public QObject {
@@ -28,6 +30,7 @@ private slots:
     void laidOutWhenShownAtAnySize();
     void laidOutOnceMoreForTheWindowManager_data();
     void laidOutOnceMoreForTheWindowManager();
+    void pagesAheadWaitForTheUser();
 };
 
 namespace {
@@ -107,6 +110,33 @@ void TestFirstLayout::laidOutOnceMoreForTheWindowManager()
     QTRY_VERIFY(child<QMdiArea>(f, "mdiArea")->size() != second);
     QTest::qWait(100);
     QCOMPARE(frmFonts::instance()->size(), second);
+}
+
+// A start the user only looks at makes page 1's images and stops there; the pages after it are made
+// once the user moves, before they can be turned to.
+void TestFirstLayout::pagesAheadWaitForTheUser()
+{
+    FontEngine &engine = FontEngine::instance();
+    engine.clearCaches(); // nothing made by the tests before
+    const int before = engine.renderCount();
+    frmMain *f = startProgramWith({});
+    QVERIFY(f);
+    QVERIFY(viewState.LastPage >= 1);
+    engine.waitForPreparedInk();
+    QTest::qWait(300);
+    engine.waitForPreparedInk();
+    const int made = engine.renderCount() - before;
+    const int page1 = viewState.PageLastLabel[0] - viewState.PageFirstLabel[0] + 1;
+    const int page2 = viewState.PageLastLabel[1] - viewState.PageFirstLabel[1] + 1;
+    QVERIFY2(made >= page1 && made < page1 + page2, qPrintable(QStringLiteral("%1 images").arg(made)));
+
+    QTest::mouseMove(frmFonts::instance(), QPoint(1, 1));
+    QTRY_VERIFY(engine.renderCount() - before > made);
+    engine.waitForPreparedInk();
+    const int ahead = engine.renderCount();
+    ShowPage(2);
+    frmFonts::instance()->repaint();
+    QCOMPARE(engine.renderCount(), ahead);
 }
 
 QTEST_MAIN(TestFirstLayout)

@@ -103,6 +103,8 @@ private slots:
     void keyboardPageButtons();
     void sampleTextLayout();
     void preparedPagesFollowChanges();
+    void firstPageCountAhead_data();
+    void firstPageCountAhead();
     void accessibleChildren();
 };
 
@@ -499,6 +501,36 @@ void TestPages::preparedPagesFollowChanges()
     QCOMPARE(turnTo(2), names);
     QCOMPARE(FontPages::instance().lblFont(viewState.PageFirstLabel[1]).Caption,
              FontPages::instance().lblFont(viewState.PageFirstLabel[1]).FontName);
+}
+
+void TestPages::firstPageCountAhead_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::newRow("one label a page") << 735.0F << 735.0F;
+    QTest::newRow("a short wide page") << 30000.0F << 1500.0F;
+    QTest::newRow("a tall narrow page") << 3000.0F << 12000.0F;
+    QTest::newRow("every label on page 1") << 60000.0F << 40000.0F;
+}
+
+// What is worked out ahead of the frame, while the frame is built, is page 1 of the layout that
+// follows, and its measurements are the layout's: the layout measures nothing again.
+void TestPages::firstPageCountAhead()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QStringList extra;
+    for (int i = 0; i < 40; ++i)
+        extra << QStringLiteral("Family %1 of Some Length").arg(i * 7, 3, 10, QLatin1Char('0'));
+    for (const QString &n : extra)
+        addFamily(n);
+    FontEngine &engine = FontEngine::instance();
+    engine.forgetMeasurements();
+    const int count = FontPages::firstPageCount(FontPages::instance().families(), width, height);
+    const int measured = engine.measureCount();
+    relayout(width, height);
+    QCOMPARE(count, viewState.PageLastLabel.at(0) + 1);
+    QCOMPARE(engine.measureCount(), measured);
 }
 
 void TestPages::accessibleChildren()
