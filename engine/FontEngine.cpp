@@ -158,8 +158,10 @@ struct FontEngine::Private {
     // Measurements by inkKey; a layout after the first measures nothing it measured before.
     std::mutex metricsMutex;
     QHash<QString, Metrics> metrics;
-    // The labels' own measurements kept between runs (under metricsMutex).
+    // The labels' own measurements kept between runs, and the labels whose images are kept with
+    // them (under metricsMutex).
     MetricsStore store;
+    std::vector<InkJob> keptInk;
     std::atomic<int> measures {0};
 
     std::optional<Metrics> knownMetrics(const QString &key)
@@ -844,6 +846,7 @@ void FontEngine::forgetMeasurements()
     std::lock_guard lock(d->metricsMutex);
     d->metrics.clear();
     d->store.clear();
+    d->keptInk.clear();
 }
 
 void FontEngine::keepMeasurementsIn(const QString &path)
@@ -853,9 +856,40 @@ void FontEngine::keepMeasurementsIn(const QString &path)
     d->store.open(path, fallback);
 }
 
+void FontEngine::keepInkBetweenStarts(std::span<const InkJob> jobs)
+{
+    d->cat();
+    std::lock_guard lock(d->metricsMutex);
+    d->keptInk.clear();
+    for (const InkJob &job : jobs) {
+        if (!job.bounds.isEmpty() || job.pixelSize <= 0
+            || !Private::storable(job.family, job.text, job.missing))
+            continue;
+        d->keptInk.push_back(job);
+        const QString key = Private::inkKey(job.family, job.text, job.pixelSize, job.missing);
+        std::optional<TextInk> ink = d->store.findInk(d->faceFor(job.family), job.text, job.pixelSize);
+        if (ink && !d->cachedInk(key, job.bounds))
+            d->storeInk(key, std::make_shared<TextInk>(std::move(*ink)));
+    }
+}
+
 bool FontEngine::saveMeasurements()
 {
     std::lock_guard lock(d->metricsMutex);
+    if (!d->keptInk.empty()) {
+        // An image no longer in memory is kept as the store has it.
+        std::vector<MetricsStore::KeptInk> inks;
+        for (const InkJob &job : d->keptInk) {
+            const std::optional<FaceRef> face = d->faceFor(job.family);
+            const std::shared_ptr<TextInk> made =
+                d->cachedInk(Private::inkKey(job.family, job.text, job.pixelSize, job.missing), job.bounds);
+            std::optional<TextInk> ink =
+                made ? std::optional<TextInk>(*made) : d->store.findInk(face, job.text, job.pixelSize);
+            if (ink)
+                inks.push_back({face, job.text, job.pixelSize, std::move(*ink)});
+        }
+        d->store.keepInks(std::move(inks));
+    }
     return d->store.save();
 }
 

@@ -140,6 +140,11 @@ public:
     std::vector<std::size_t>
     rasterizeAll(std::span<const InkJob> jobs,
                  std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
+    // The images of these labels (page 1's) are kept between starts, with the measurements: those
+    // an earlier start kept are taken now, so that drawing them opens no face, and saveMeasurements
+    // keeps these from now on in place of the earlier ones. Only labels that show their family's
+    // name in its face, made without a clip, are kept.
+    void keepInkBetweenStarts(std::span<const InkJob> jobs);
     // Drops every label image made so far (the labels are about to change), keeping open faces.
     void dropInk();
     // How many label images have been rasterized so far (tests: a paint that finds its images

@@ -14,17 +14,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
 const QByteArray kMagic = QByteArrayLiteral("TYPORAMA-METRICS");
 // Raise it whenever measuring gives other figures for the same face and text, or the keys change.
-constexpr quint32 kFormat = 2;
+constexpr quint32 kFormat = 3;
 constexpr quint32 kNoFile = 0xffffffffU;
 // A store bigger than this is not from us: it is not read.
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 // Entries kept: every family's name at the sizes of both displays, many times over.
 constexpr qsizetype kMaxEntries = 200000;
+// Page 1's images, with room to spare for a large screen; and no image larger than a label can be.
+constexpr qsizetype kMaxInks = 2000;
+constexpr qint64 kMaxInkBytes = 4 * 1024 * 1024;
 constexpr int kStreamVersion = QDataStream::Qt_6_4;
 constexpr auto kDigest = QCryptographicHash::Sha1;
 } // namespace
@@ -135,10 +139,90 @@ void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallb
         if (entries.size() < kMaxEntries)
             entries.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
     }
+    QHash<QByteArray, InkEntry> inks = readInks(in, files, holds);
     // A store cut short or with figures left over is not what was written: none of it is used.
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return;
     m_entries = std::move(entries);
+    m_inks = std::move(inks);
+}
+
+QHash<QByteArray, MetricsStore::InkEntry>
+MetricsStore::readInks(QDataStream &in, const std::vector<QByteArray> &files, const std::vector<bool> &holds)
+{
+    QHash<QByteArray, InkEntry> inks;
+    quint32 count = 0;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        quint32 fileIndex = 0;
+        InkEntry e;
+        QByteArray coverage;
+        in >> fileIndex >> e.index >> e.pixelSize >> e.text >> e.ink.left >> e.ink.top >> e.ink.width
+            >> e.ink.height >> e.ink.stride >> e.ink.bounds >> coverage;
+        const bool sound = e.ink.width >= 0 && e.ink.height >= 0 && e.ink.stride >= e.ink.width
+            && qint64(e.ink.stride) * e.ink.height <= kMaxInkBytes
+            && coverage.size() == qint64(e.ink.stride) * e.ink.height;
+        if (in.status() != QDataStream::Ok || !sound) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
+        if (fileIndex != kNoFile) {
+            if (fileIndex >= files.size() || !holds[fileIndex])
+                continue;
+            e.file = files[fileIndex];
+        }
+        e.ink.coverage.assign(coverage.cbegin(), coverage.cend());
+        if (inks.size() < kMaxInks)
+            inks.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
+    }
+    return inks;
+}
+
+void MetricsStore::writeInks(QDataStream &out, const QHash<QByteArray, quint32> &fileIndex) const
+{
+    out << quint32(m_inks.size());
+    for (const InkEntry &e : std::as_const(m_inks)) {
+        const TextInk &ink = e.ink;
+        out << (e.file.isEmpty() ? kNoFile : fileIndex.value(e.file)) << e.index << e.pixelSize << e.text
+            << ink.left << ink.top << ink.width << ink.height << ink.stride << ink.bounds
+            << QByteArray::fromRawData(reinterpret_cast<const char *>(ink.coverage.data()),
+                                       qsizetype(ink.coverage.size()));
+    }
+}
+
+std::optional<TextInk> MetricsStore::findInk(const std::optional<FaceRef> &face, const QString &text,
+                                             double pixelSize) const
+{
+    if (m_inks.isEmpty())
+        return std::nullopt;
+    const auto it =
+        m_inks.constFind(face ? key(face->file, face->index, pixelSize, text) : key({}, 0, pixelSize, text));
+    return it == m_inks.cend() ? std::nullopt : std::optional<TextInk>(it->ink);
+}
+
+void MetricsStore::keepInks(std::vector<KeptInk> inks)
+{
+    if (!isOpen())
+        return;
+    QHash<QByteArray, InkEntry> kept;
+    for (KeptInk &k : inks) {
+        const TextInk &ink = k.ink;
+        const bool plain = ink.picture.isNull() && !ink.clipped
+            && ink.coverage.size() == std::size_t(qint64(ink.stride) * ink.height)
+            && qint64(ink.coverage.size()) <= kMaxInkBytes;
+        if (!plain || (k.face && !fileId(k.face->file)) || kept.size() >= kMaxInks)
+            continue;
+        InkEntry e {k.face ? k.face->file : QByteArray(), k.face ? k.face->index : 0, k.pixelSize, k.text,
+                    std::move(k.ink)};
+        kept.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
+    }
+    // The same images as kept already: nothing to write.
+    if (kept.size() == m_inks.size()
+        && std::all_of(kept.keyBegin(), kept.keyEnd(),
+                       [this](const QByteArray &k) { return m_inks.contains(k); }))
+        return;
+    m_inks = std::move(kept);
+    m_dirty = true;
 }
 
 std::optional<TextMetrics> MetricsStore::find(const std::optional<FaceRef> &face, const QString &text,
@@ -174,6 +258,7 @@ void MetricsStore::insert(const std::optional<FaceRef> &face, const QString &tex
 void MetricsStore::clear()
 {
     m_entries.clear();
+    m_inks.clear();
 }
 
 bool MetricsStore::save()
@@ -182,12 +267,16 @@ bool MetricsStore::save()
         return true;
     QHash<QByteArray, quint32> fileIndex;
     std::vector<QByteArray> files;
-    for (const Entry &e : std::as_const(m_entries)) {
-        if (!e.file.isEmpty() && !fileIndex.contains(e.file)) {
-            fileIndex.insert(e.file, quint32(files.size()));
-            files.push_back(e.file);
+    const auto addFile = [&](const QByteArray &file) {
+        if (!file.isEmpty() && !fileIndex.contains(file)) {
+            fileIndex.insert(file, quint32(files.size()));
+            files.push_back(file);
         }
-    }
+    };
+    for (const Entry &e : std::as_const(m_entries))
+        addFile(e.file);
+    for (const InkEntry &e : std::as_const(m_inks))
+        addFile(e.file);
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
@@ -202,6 +291,7 @@ bool MetricsStore::save()
         for (const Entry &e : std::as_const(m_entries))
             out << (e.file.isEmpty() ? kNoFile : fileIndex.value(e.file)) << e.index << e.pixelSize << e.text
                 << e.metrics.advance << e.metrics.ascent << e.metrics.descent;
+        writeInks(out, fileIndex);
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);

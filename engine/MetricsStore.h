@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "engine/FaceSession.h"
 #include "engine/FontCatalogue.h"
@@ -15,6 +16,8 @@
 // (path, size, modification time, inode), the fallback face is the one it was, and the engine
 // measures as it did; anything else is measured again. The file is a cache: missing, unreadable,
 // damaged or from another version, it is ignored and written anew.
+class QDataStream;
+
 class MetricsStore {
 public:
     // Reads the store at `path` (empty: none). `fallback` is the face that stands in for missing
@@ -26,6 +29,19 @@ public:
                                     double pixelSize) const;
     void insert(const std::optional<FaceRef> &face, const QString &text, double pixelSize,
                 const TextMetrics &metrics);
+    // Label images kept beside the measurements (page 1's, so that a later start draws it without
+    // opening a face): plain coverage images of a text, made without a clip.
+    std::optional<TextInk> findInk(const std::optional<FaceRef> &face, const QString &text,
+                                   double pixelSize) const;
+    struct KeptInk {
+        std::optional<FaceRef> face;
+        QString text;
+        double pixelSize = 0;
+        TextInk ink;
+    };
+    // The images kept from now on, in place of those kept so far; others than plain, unclipped
+    // coverage images are left out.
+    void keepInks(std::vector<KeptInk> inks);
     // Forgets the entries held in memory; the file stays as it is.
     void clear();
     int size() const { return int(m_entries.size()); }
@@ -57,5 +73,16 @@ private:
     QByteArray m_signature;
     QHash<QByteArray, std::optional<FileId>> m_files; // identities of the font files seen this run
     QHash<QByteArray, Entry> m_entries;
+    struct InkEntry {
+        QByteArray file;
+        int index = 0;
+        double pixelSize = 0;
+        QString text;
+        TextInk ink;
+    };
+    QHash<QByteArray, InkEntry> m_inks;
     bool m_dirty = false;
+    static QHash<QByteArray, InkEntry> readInks(QDataStream &in, const std::vector<QByteArray> &files,
+                                                const std::vector<bool> &holds);
+    void writeInks(QDataStream &out, const QHash<QByteArray, quint32> &fileIndex) const;
 };

@@ -202,19 +202,29 @@ FirstPageGuess GuessFirstPage()
     return {Twips::fromPxX(area.width()), Twips::fromPxY(area.height()), px * screen->devicePixelRatio()};
 }
 
-void PrepareFirstPageAhead(const FirstPageGuess &guess)
-{
-    PrepareFirstPageAhead(guess, SortedFamilyNames());
-}
-
-void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &names)
+namespace {
+std::vector<FontEngine::InkJob> firstPageJobs(const FirstPageGuess &guess, const QStringList &names)
 {
     if (guess.width <= 0 || guess.height <= 0)
-        return;
+        return {};
     const qsizetype count = FontPages::firstPageCount(names, guess.width, guess.height);
     std::vector<FontEngine::InkJob> jobs;
     jobs.reserve(std::size_t(count));
     for (qsizetype i = 0; i < count; ++i)
         jobs.push_back({names[i], names[i], guess.pixelSize, QRect()});
+    return jobs;
+}
+} // namespace
+
+void PrepareFirstPageAhead(const FirstPageGuess &guess)
+{
+    const std::vector<FontEngine::InkJob> jobs = firstPageJobs(guess, SortedFamilyNames());
+    // The installed fonts' page 1 is the same on the next start unless a font changes.
+    FontEngine::instance().keepInkBetweenStarts(jobs);
     FontEngine::instance().prepareInk(jobs);
+}
+
+void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &names)
+{
+    FontEngine::instance().prepareInk(firstPageJobs(guess, names));
 }

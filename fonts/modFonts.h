@@ -32,8 +32,8 @@ struct FirstPageGuess {
 FirstPageGuess GuessFirstPage();
 // Has the images of page 1's families made ahead while the frame is built and shown: as many of
 // the first families in the list's order as that room holds, measured as the layout measures them
-// (the layout then finds them measured). May run on a thread of its own, as long as nothing else
-// uses the font engine meanwhile.
+// (the layout then finds them measured), and kept between starts with the measurements. May run on
+// a thread of its own, as long as nothing else uses the font engine meanwhile.
 void PrepareFirstPageAhead(const FirstPageGuess &guess);
 // The same for other families than the installed ones (those of opened files), on the UI thread.
 void PrepareFirstPageAhead(const FirstPageGuess &guess, const QStringList &families);

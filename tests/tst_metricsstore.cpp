@@ -4,6 +4,8 @@
 // written to disk.
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +89,8 @@ public:
 private slots:
     void laterStartMeasuresWhatChanged_data();
     void laterStartMeasuresWhatChanged();
+    void pageOneImagesKept_data();
+    void pageOneImagesKept();
     void sampleTextIsNotKept();
     void storeThatCannotBeWritten_data();
     void storeThatCannotBeWritten();
@@ -184,6 +188,60 @@ void TestMetricsStore::laterStartMeasuresWhatChanged()
         QCOMPARE(other[i].result.advance, otherCold[i].result.advance);
         QCOMPARE(other[i].result.lineHeight(), otherCold[i].result.lineHeight());
     }
+}
+
+void TestMetricsStore::pageOneImagesKept_data()
+{
+    QTest::addColumn<bool>("fileReplaced"); // one kept label's font file replaced by a copy
+    QTest::newRow("nothing changed") << false;
+    QTest::newRow("a font file replaced") << true;
+}
+
+// Page 1's images kept between starts: a later start draws them without making any, exactly as
+// they are made; a label whose font file changed is made anew.
+void TestMetricsStore::pageOneImagesKept()
+{
+    QFETCH(bool, fileReplaced);
+    FontEngine &engine = FontEngine::instance();
+    const QStringList families = engine.familyNames().first(12);
+    std::vector<FontEngine::InkJob> page;
+    for (const QString &family : families)
+        page.push_back({family, family, kLabelPx, QRect()});
+    const auto drawn = [&] {
+        QList<QImage> images;
+        for (const QString &family : families) {
+            QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            engine.draw(p, QPointF(4, 4), family, family, kLabelPx, Qt::black);
+            images << image;
+        }
+        return images;
+    };
+    std::vector<FontEngine::MeasureJob> jobs = labelJobs(families);
+    start(QString(), jobs);
+    const QList<QImage> made = drawn();
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("label-metrics"));
+    start(path, jobs);
+    engine.keepInkBetweenStarts(page);
+    engine.prepareInk(page);
+    engine.waitForPreparedInk();
+    QVERIFY(engine.saveMeasurements());
+    if (fileReplaced) {
+        const FontCatalogue catalogue = FontCatalogue::fromRecords(FontCatalogue::listRecords());
+        const std::optional<FaceRef> face = catalogue.face(families[5]);
+        QVERIFY(face);
+        QVERIFY(rewrite(QString::fromLocal8Bit(face->file), [](QByteArray &) {}));
+    }
+
+    start(path, jobs);
+    engine.dropInk(); // a new process has none of the images made before
+    engine.keepInkBetweenStarts(page);
+    const int before = engine.renderCount();
+    QCOMPARE(drawn(), made);
+    QCOMPARE(engine.renderCount() - before, fileReplaced ? 1 : 0);
 }
 
 void TestMetricsStore::sampleTextIsNotKept()
