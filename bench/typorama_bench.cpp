@@ -646,12 +646,16 @@ int openFilesRun(int argc, char *argv[])
     const bool asked =
         std::all_of(messages.cbegin(), messages.cend() - std::min<qsizetype>(1, messages.size()),
                     [](const QString &m) { return m.startsWith(QLatin1String("Replace the installed")); });
-    if (messages.isEmpty() || !asked || !messages.last().startsWith(QLatin1String("Installed "))) {
+    if (messages.isEmpty() || !asked || !messages.last().startsWith(QLatin1String("Installed "))
+        || messages.last().contains(QLatin1String("could not be installed"))) {
         std::fprintf(stderr, "typorama-bench: Install for Me said %s\n",
                      qPrintable(messages.join(QLatin1Char(' '))));
         return 1;
     }
     report.print();
+    // The fonts installed into the temporary data folder (a copy of the set) go with it: the
+    // process leaves without running destructors.
+    data.remove();
     std::_Exit(0);
 }
 
