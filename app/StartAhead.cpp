@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <future>
 #include <thread>
+#include <utility>
 
 #include "engine/FontEngine.h"
 #include "fonts/modFonts.h"
@@ -14,6 +16,8 @@
 
 namespace {
 std::thread g_loading;
+std::promise<FirstPageGuess> g_firstPage;
+bool g_firstPageGiven = false;
 
 class FirstInput final : public QObject {
 public:
@@ -45,20 +49,35 @@ protected:
 };
 } // namespace
 
-void StartLoadingFonts(const QString &store, const FirstPageGuess &firstPage)
+void StartLoadingFonts(const QString &store)
 {
     FinishLoadingFonts();
-    g_loading = std::thread([store, firstPage] {
+    g_firstPage = std::promise<FirstPageGuess>();
+    g_firstPageGiven = false;
+    g_loading = std::thread([store, firstPage = g_firstPage.get_future()]() mutable {
+        SortedFamilyNames();
         if (!store.isEmpty())
             FontEngine::instance().keepMeasurementsIn(store);
-        PrepareFirstPageAhead(firstPage);
+        PrepareFirstPageAhead(firstPage.get());
     });
+}
+
+void StartFirstPage(const FirstPageGuess &firstPage)
+{
+    if (g_loading.joinable() && !std::exchange(g_firstPageGiven, true))
+        g_firstPage.set_value(firstPage);
 }
 
 void FinishLoadingFonts()
 {
+    StartFirstPage({});
     if (g_loading.joinable())
         g_loading.join();
+}
+
+bool LoadingFonts()
+{
+    return g_loading.joinable();
 }
 
 void PrepareAheadOnFirstInput()

@@ -62,6 +62,8 @@ int main(int argc, char *argv[])
             print(stderr, outcome.err + QLatin1Char('\n'));
         return outcome.exitCode;
     }
+    // The fonts are read while the application object opens the display.
+    BeginStart();
     g_display = CommandLine::displayName(args, env);
     g_previousHandler = qInstallMessageHandler(holdWhileOpening);
 

@@ -71,20 +71,34 @@ void PrepareStart()
     }
 }
 
+namespace {
+QString storePath()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/typorama/label-metrics");
+}
+} // namespace
+
+void BeginStart()
+{
+    StartLoadingFonts(storePath());
+}
+
 void Main(const QStringList &files)
 {
     ComposeProgram();
     PrepareStart();
-    // The label sizes measured on an earlier start, the catalogue and page 1's images are read and
-    // made on a thread of their own while the frame is built (Qt fills its own font database for
-    // the frame's first text meanwhile). The frame's load step waits for them before it lists the
-    // families.
+    // The catalogue, the label sizes and images kept from an earlier start, and then page 1's
+    // images are read and made on a thread of their own while the frame is built (Qt fills its own
+    // font database for the frame's first text meanwhile). The frame's load step waits for them
+    // before it lists the families.
     // Files on the command line are opened once the engine is the UI thread's alone: the installed
     // fonts' page 1 is not made ahead then.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!LoadingFonts())
+        BeginStart();
     const FirstPageGuess firstPage = GuessFirstPage();
-    StartLoadingFonts(cache.isEmpty() ? QString() : cache + QStringLiteral("/typorama/label-metrics"),
-                      files.isEmpty() ? firstPage : FirstPageGuess {});
+    StartFirstPage(files.isEmpty() ? firstPage : FirstPageGuess {});
+    const QString cache = storePath();
     static bool savedOnQuit = false;
     if (!cache.isEmpty() && !std::exchange(savedOnQuit, true))
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,

@@ -483,6 +483,7 @@ bool findBench(Report &report, const QStringList &names, int page)
 int programRun(int argc, char *argv[])
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    BeginStart(); // as the program's main() does, before the application object
     QApplication app(argc, argv);
     Report report;
     const std::optional<StartReading> start = startProgram();
@@ -579,6 +580,7 @@ int programRun(int argc, char *argv[])
 int printDenseRun(int argc, char *argv[])
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    BeginStart(); // as the program's main() does, before the application object
     QApplication app(argc, argv);
     Report report;
     const std::optional<StartReading> start = startProgram();
@@ -626,6 +628,7 @@ int openFilesRun(int argc, char *argv[])
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    BeginStart(); // as the program's main() does, before the application object
     QApplication app(argc, argv);
     QStringList messages;
     setMsgHook([&](const MsgRequest &r) {
