@@ -162,6 +162,7 @@ struct FontEngine::Private {
     // them (under metricsMutex).
     MetricsStore store;
     std::vector<InkJob> keptInk;
+    bool keptInkStored = false; // every one of them is in the store as it was made
     std::atomic<int> measures {0};
 
     std::optional<Metrics> knownMetrics(const QString &key)
@@ -847,6 +848,7 @@ void FontEngine::forgetMeasurements()
     d->metrics.clear();
     d->store.clear();
     d->keptInk.clear();
+    d->keptInkStored = false;
 }
 
 void FontEngine::keepMeasurementsIn(const QString &path)
@@ -861,6 +863,7 @@ void FontEngine::keepInkBetweenStarts(std::span<const InkJob> jobs)
     d->cat();
     std::lock_guard lock(d->metricsMutex);
     d->keptInk.clear();
+    std::size_t taken = 0;
     for (const InkJob &job : jobs) {
         if (!job.bounds.isEmpty() || job.pixelSize <= 0
             || !Private::storable(job.family, job.text, job.missing))
@@ -870,13 +873,16 @@ void FontEngine::keepInkBetweenStarts(std::span<const InkJob> jobs)
         std::optional<TextInk> ink = d->store.findInk(d->faceFor(job.family), job.text, job.pixelSize);
         if (ink && !d->cachedInk(key, job.bounds))
             d->storeInk(key, std::make_shared<TextInk>(std::move(*ink)));
+        taken += ink ? 1 : 0;
     }
+    d->keptInkStored = taken == d->keptInk.size();
 }
 
 bool FontEngine::saveMeasurements()
 {
     std::lock_guard lock(d->metricsMutex);
-    if (!d->keptInk.empty()) {
+    // Nothing to look at when the store gave every image: a later start's save costs nothing.
+    if (!d->keptInk.empty() && !d->keptInkStored) {
         // An image no longer in memory is kept as the store has it.
         std::vector<MetricsStore::KeptInk> inks;
         for (const InkJob &job : d->keptInk) {
@@ -888,6 +894,7 @@ bool FontEngine::saveMeasurements()
             if (ink)
                 inks.push_back({face, job.text, job.pixelSize, std::move(*ink)});
         }
+        d->keptInkStored = inks.size() == d->keptInk.size();
         d->store.keepInks(std::move(inks));
     }
     return d->store.save();
