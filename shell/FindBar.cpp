@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "shell/PlainText.h"
 
 namespace {
@@ -108,6 +110,7 @@ FindBar::FindBar(QWidget *strip, std::vector<QWidget *> keepClear)
     connect(actFindPrevious, &QAction::triggered, this, [fromKeys] { fromKeys(Step::Previous); });
 
     m_strip->installEventFilter(this);
+    txtFind->installEventFilter(this);
     for (QWidget *w : m_keepClear)
         w->installEventFilter(this);
 }
@@ -131,6 +134,7 @@ void FindBar::open()
         m_box->activateWindow();
     txtFind->selectAll();
     txtFind->setFocus(Qt::ShortcutFocusReason);
+    m_replaceOnType = true;
 }
 
 void FindBar::close()
@@ -262,8 +266,18 @@ void FindBar::keyPressEvent(QKeyEvent *event)
 
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
-    // The strip's width and the captions on it decide where the bar stands.
     const QEvent::Type t = event->type();
+    if (watched == txtFind) {
+        if (t == QEvent::KeyPress && std::exchange(m_replaceOnType, false) && !txtFind->hasSelectedText()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->text().isEmpty() || key->key() == Qt::Key_Delete)
+                txtFind->selectAll();
+        }
+        if (t == QEvent::MouseButtonPress)
+            m_replaceOnType = false;
+        return QWidget::eventFilter(watched, event);
+    }
+    // The strip's width and the captions on it decide where the bar stands.
     if (m_open && m_strip->isVisible()
         && (t == QEvent::Resize
             || (watched != m_strip && (t == QEvent::Move || t == QEvent::Show || t == QEvent::Hide))))

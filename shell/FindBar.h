@@ -72,5 +72,8 @@ private:
     QPointer<QWidget> m_focusBefore; // gets the keyboard back when the bar closes
     bool m_open = false;
     bool m_placing = false;
+    // The first key after opening replaces the text searched before, as its selection says, even
+    // where the window system took the selection away (no window manager to activate the bar).
+    bool m_replaceOnType = false;
     Outcome m_outcome = Outcome::None;
 };

@@ -532,6 +532,20 @@ void TestFind::closing()
     QTest::mouseClick(bar->cmdFindClose, Qt::LeftButton);
     QVERIFY(!bar->isOpen());
     QVERIFY(!bar->isVisible());
+
+    // Where the window system takes the selection away (no window manager activates the bar's
+    // box), the first key still replaces the old text; a key after the first edits as usual.
+    openBar();
+    bar->txtFind->deselect();
+    typeText(bar->txtFind, QStringLiteral("qu"));
+    QCOMPARE(bar->txtFind->text(), QStringLiteral("qu"));
+    bar->close();
+    openBar();
+    bar->txtFind->deselect();
+    QTest::keyClick(bar->txtFind, Qt::Key_End);
+    typeText(bar->txtFind, QStringLiteral("iz"));
+    QCOMPARE(bar->txtFind->text(), QStringLiteral("quiz"));
+    bar->close();
 }
 
 void TestFind::placeOnStripOrBox()
