@@ -195,6 +195,8 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
 {
     Groups listed;
     Groups aliases;
+    // Tables that grow one name at a time rehash over and over: thousands of families at a start.
+    listed.candidates.reserve(qsizetype(records.size()));
     for (const FontRecord &r : records) {
         if (r.families.isEmpty())
             continue;
@@ -213,6 +215,10 @@ FontCatalogue FontCatalogue::fromRecords(const std::vector<FontRecord> &records)
     }
 
     FontCatalogue cat;
+    cat.m_names.reserve(listed.order.size());
+    cat.m_faces.reserve(listed.order.size());
+    cat.m_styles.reserve(listed.order.size() + aliases.order.size());
+    cat.m_folded.reserve(listed.order.size() + aliases.order.size());
     for (const QString &name : std::as_const(listed.order)) {
         const std::vector<Candidate> &all = listed.candidates[name];
         QStringList foundries;

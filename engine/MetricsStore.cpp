@@ -124,6 +124,7 @@ void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallb
     quint32 entryCount = 0;
     in >> entryCount;
     QHash<QByteArray, Entry> entries;
+    entries.reserve(qsizetype(std::min<quint32>(entryCount, quint32(kMaxEntries))));
     for (quint32 i = 0; i < entryCount && in.status() == QDataStream::Ok; ++i) {
         quint32 fileIndex = 0;
         Entry e;

@@ -199,7 +199,8 @@ int FontPages::firstPageCount(const QStringList &families, float width, float he
     jobs.reserve(std::size_t(families.size()));
     for (const QString &family : families)
         jobs.push_back({family, family, scale.pixelSize, {}, FontEngine::MissingGlyphs::FromFallback});
-    const double alsoAt[] = {scale.pixelSize, labelScale(kPrintableLabelSize).pixelSize};
+    // The printable display's size too, as the layout measures it (its own size it has already).
+    const double alsoAt[] = {labelScale(kPrintableLabelSize).pixelSize};
     FontEngine::instance().measureAll(jobs, alsoAt);
     std::vector<float> widths;
     std::vector<float> heights;
