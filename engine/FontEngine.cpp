@@ -657,17 +657,27 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
 {
     d->cat();
     d->fallback(); // fontconfig is asked on this thread only
+    // Page 1's images to be kept stay asked for after these until the store has them all: a layout
+    // that replaces what was asked must not leave the next start without them.
+    std::vector<InkJob> kept;
+    {
+        std::lock_guard lock(d->metricsMutex);
+        if (!d->keptInkStored)
+            kept = d->keptInk;
+    }
     {
         std::lock_guard lock(d->queueMutex);
         d->queue.clear();
-        for (const InkJob &job : jobs) {
-            if (!job.text.isEmpty() && job.pixelSize > 0)
-                d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize, job.missing),
-                                    d->faceFor(job.family), job.text, job.pixelSize, job.bounds,
-                                    job.missing});
+        for (const std::span<const InkJob> some : {jobs, std::span<const InkJob>(kept)}) {
+            for (const InkJob &job : some) {
+                if (!job.text.isEmpty() && job.pixelSize > 0)
+                    d->queue.push_back({Private::inkKey(job.family, job.text, job.pixelSize, job.missing),
+                                        d->faceFor(job.family), job.text, job.pixelSize, job.bounds,
+                                        job.missing});
+            }
         }
     }
-    if (jobs.empty() && !d->preparer.joinable())
+    if (jobs.empty() && kept.empty() && !d->preparer.joinable())
         return;
     if (!d->preparer.joinable())
         d->preparer = std::thread([this] { d->prepareLoop(); });

@@ -193,8 +193,10 @@ void TestMetricsStore::laterStartMeasuresWhatChanged()
 void TestMetricsStore::pageOneImagesKept_data()
 {
     QTest::addColumn<bool>("fileReplaced"); // one kept label's font file replaced by a copy
-    QTest::newRow("nothing changed") << false;
-    QTest::newRow("a font file replaced") << true;
+    QTest::addColumn<bool>("cancelled"); // a layout replaced what was asked before it was made
+    QTest::newRow("nothing changed") << false << false;
+    QTest::newRow("a font file replaced") << true << false;
+    QTest::newRow("asked ahead, then a layout") << false << true;
 }
 
 // Page 1's images kept between starts: a later start draws them without making any, exactly as
@@ -202,6 +204,7 @@ void TestMetricsStore::pageOneImagesKept_data()
 void TestMetricsStore::pageOneImagesKept()
 {
     QFETCH(bool, fileReplaced);
+    QFETCH(bool, cancelled);
     FontEngine &engine = FontEngine::instance();
     const QStringList families = engine.familyNames().first(12);
     std::vector<FontEngine::InkJob> page;
@@ -227,6 +230,8 @@ void TestMetricsStore::pageOneImagesKept()
     start(path, jobs);
     engine.keepInkBetweenStarts(page);
     engine.prepareInk(page);
+    if (cancelled)
+        engine.prepareInk({});
     engine.waitForPreparedInk();
     QVERIFY(engine.saveMeasurements());
     if (fileReplaced) {
