@@ -52,7 +52,9 @@ std::optional<MetricsStore::FileId> MetricsStore::fileId(const QByteArray &file)
 
 QByteArray MetricsStore::key(const QByteArray &file, int index, double pixelSize, const QString &text)
 {
-    QByteArray k = file;
+    QByteArray k;
+    k.reserve(file.size() + text.size() * 3 + 32); // one allocation: thousands of keys at a start
+    k += file;
     k += '\0';
     k += QByteArray::number(index);
     k += '\0';
