@@ -649,6 +649,9 @@ int openFilesRun(int argc, char *argv[])
         return 1;
     }
     report.print();
+    // Leaving at once skips the destructors: the installed copy of the set (a gigabyte of the real
+    // one) would stay behind in the temporary folder.
+    data.remove();
     std::_Exit(0);
 }
 
