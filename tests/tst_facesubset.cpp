@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A face cut down to a text (subsetFace): the text's glyphs outlined, advanced and kerned as by the
-// whole face, under every name the face has, for a fraction of its file. What the whole face does
-// is read from the installed files by FreeType, fontconfig and HarfBuzz.
+// A face cut down to a text (subsetFace), and the holds that print pages from such cuts: the text's
+// glyphs outlined, advanced and kerned as by the whole face, under every name the face has, for a
+// fraction of its file. What the whole face does is read from the installed files by FreeType,
+// fontconfig and HarfBuzz.
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QtTest>
 
 #include <fontconfig/fontconfig.h>
@@ -18,6 +21,7 @@
 #include "RealDesigns.h"
 #include "engine/FaceSubset.h"
 #include "engine/FontEngine.h"
+#include "engine/OwnedFaces.h"
 
 using namespace RealDesigns;
 
@@ -152,6 +156,7 @@ public:
 private slots:
     void cutDrawsTheTextAsTheWholeFace_data();
     void cutDrawsTheTextAsTheWholeFace();
+    void printedFacesAreHeldCut();
 };
 
 void TestFaceSubset::cutDrawsTheTextAsTheWholeFace_data()
@@ -190,6 +195,50 @@ void TestFaceSubset::cutDrawsTheTextAsTheWholeFace()
     // The characters of the other lines, which the face may draw as a fallback face.
     for (const QString &other : kPage.split(QLatin1Char('\n')))
         QVERIFY2(whole.shape(other) == part.shape(other), qPrintable(other));
+}
+
+// A page is printed from cuts of its faces: a copy of each face that draws the page's text as the
+// whole face does, for a fraction of the files; a face whose whole file is held already is drawn
+// from that copy; all go once no hold claims them.
+void TestFaceSubset::printedFacesAreHeldCut()
+{
+    OwnedFaces &owned = OwnedFaces::instance();
+    owned.dropUnused();
+    QCOMPARE(owned.fileCount(), 0);
+    qint64 fileBytes = 0;
+    {
+        std::vector<OwnedFaces::Hold> holds;
+        for (const QString &family : {kRowan, kLarch}) {
+            const std::optional<StyledFace> styled = FontEngine::instance().styledFace(family, false, false);
+            QVERIFY(styled);
+            fileBytes += QFileInfo(QFile::decodeName(styled->ref.file)).size();
+            const QString line = family + QStringLiteral(" AVATAR");
+            holds.push_back(owned.holdForText(family, false, false, line, kPage));
+            QVERIFY(holds.back().isOwn());
+            QFont font(family);
+            holds.back().applyTo(font);
+            // Qt names a face by its family in the language of the desktop.
+            const QStringList names = Face(readFile(styled->ref.file), styled->ref.index).names();
+            QVERIFY2(names.contains(QStringLiteral("family=") + QFontInfo(font).family()),
+                     qPrintable(QFontInfo(font).family()));
+            QCOMPARE(QFontInfo(font).styleName(), styled->style);
+        }
+        QCOMPARE(owned.fileCount(), 2);
+        QVERIFY2(owned.byteCount() > 0 && owned.byteCount() * 4 < fileBytes,
+                 qPrintable(QStringLiteral("%1 of %2 bytes").arg(owned.byteCount()).arg(fileBytes)));
+
+        // The whole file held for another text (the sample window): the next page is drawn from it.
+        const OwnedFaces::Hold whole = owned.hold(kLarch, false, false);
+        const qint64 withWhole = owned.byteCount();
+        const OwnedFaces::Hold again =
+            owned.holdForText(kLarch, false, false, QStringLiteral("Larch"), kPage);
+        QVERIFY(again.isOwn());
+        QCOMPARE(owned.byteCount(), withWhole);
+        QCOMPARE(owned.fileCount(), 3);
+    }
+    owned.dropUnused();
+    QCOMPARE(owned.fileCount(), 0);
+    QCOMPARE(owned.byteCount(), 0);
 }
 
 QTEST_MAIN(TestFaceSubset)
