@@ -15,7 +15,8 @@ class QFont;
 // read once and whole into memory, registered with Qt's font database, which from then on draws
 // that family's faces from the copy. One copy serves every face of its file (the faces of a
 // collection) and stays as it was read for as long as a hold on one of them lives: what happens to
-// the file meanwhile is not seen. Used on the UI thread only.
+// the file meanwhile is not seen. A face held for one text alone (a printed page) is a copy of that
+// face cut down to the text, a few kilobytes where its file may be 20 MB. Used on the UI thread only.
 class OwnedFaces {
 public:
     static OwnedFaces &instance();
@@ -44,7 +45,7 @@ public:
     private:
         friend class OwnedFaces;
         void release();
-        QByteArray m_file; // the file whose copy is claimed; empty: none
+        QByteArray m_copy; // the copy claimed: its file, or its file, face and text; empty: none
         QString m_family;
         QString m_style;
         bool m_own = false;
@@ -58,6 +59,13 @@ public:
     // not read) and asks fontconfig nothing. Copies that no hold claims any longer are given up
     // first when they come to more than 64 MB together.
     Hold hold(const QString &family, bool bold, bool italic);
+    // The same for drawing `text` alone (lines separated by line feeds) exactly as the whole face
+    // draws it, and the characters of `more` (of other lines, for which the face may stand in as a
+    // fallback face) as the whole face has them: a copy of the face cut down to those (subsetFace),
+    // read from the file without the rest of it. The whole file's copy where one is held already,
+    // where the file is small (64 KB), or where the face cannot be cut down.
+    Hold holdForText(const QString &family, bool bold, bool italic, const QString &text,
+                     const QString &more = {});
 
     // Gives up the copies that no hold claims. Qt rebuilds its font database on its next use then
     // (a tenth of a second with 10,000 families), so this is for moments where that is not felt:
@@ -65,14 +73,20 @@ public:
     // out again: Qt would draw that family from its installed file again.
     void dropUnused();
 
-    // The files held in memory now, and their bytes (tests).
+    // The copies held in memory now (of a whole file, or of a face cut down), and their bytes (tests).
     int fileCount() const;
     qint64 byteCount() const;
 
 private:
     OwnedFaces();
     ~OwnedFaces();
-    Hold holdFace(const QString &family, bool bold, bool italic);
+    // For a text: what it draws, and what else it has (see holdForText).
+    struct Cut {
+        QString text;
+        QString more;
+    };
+    Hold holdFace(const QString &family, bool bold, bool italic, const Cut *cut);
+    Hold holdStyledFace(const QString &family, bool bold, bool italic, const Cut *cut);
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -43,7 +43,7 @@ pass "lintian: no errors or warnings${notes:+; notes: $(tr '\n' ' ' <<<"$notes")
 # Depends: every library the program loads must be covered by its package, and nothing else may
 # be there beyond the libraries the program is built on.
 mapfile -t depends < <(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
-allowed='^(libqt6(core|gui|widgets|printsupport)6(t64)?|libcups2|libfontconfig1|libfreetype6|libharfbuzz0b|zlib1g|libc6|libstdc\+\+6|libgcc-s1)$'
+allowed='^(libqt6(core|gui|widgets|printsupport)6(t64)?|libcups2|libfontconfig1|libfreetype6|libharfbuzz0b|libharfbuzz-subset0|zlib1g|libc6|libstdc\+\+6|libgcc-s1)$'
 for d in "${depends[@]}"; do
     [[ $d =~ $allowed ]] || fail "unexpected dependency $d (Depends: $(field Depends))"
 done

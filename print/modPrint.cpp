@@ -148,26 +148,33 @@ void printPage(QPainter &painter, const FontPages &fonts)
     const double wf = fonts.areaWidth();
     const double hf = fonts.areaHeight();
     painter.setPen(Qt::black);
-    // Each face printed from the program's own copy of its file, which a rewrite of the file
-    // cannot reach (see OwnedFaces); all are held before the first is drawn, as each new copy
-    // makes Qt load the fonts in use anew.
+    // Each face printed from the program's own copy of it, which a rewrite of its file cannot
+    // reach (see OwnedFaces), cut down to its label's line and the characters of the page: a
+    // character that a label's face lacks is drawn by a fallback face, which may be another
+    // label's, and finds it there as in the whole face. All are held before the first is drawn, as
+    // each new copy makes Qt load the fonts in use anew.
+    QStringList lines;
+    for (const int i : fonts.visibleLabels())
+        lines << oneLine(fonts.lblFont(i).Caption);
+    const QString page = lines.join(QLatin1Char('\n'));
     std::vector<OwnedFaces::Hold> faces;
     for (const int i : fonts.visibleLabels()) {
         const FontLabel &label = fonts.lblFont(i);
-        faces.push_back(OwnedFaces::instance().hold(label.FontName, label.FontBold, label.FontItalic));
+        faces.push_back(OwnedFaces::instance().holdForText(label.FontName, label.FontBold, label.FontItalic,
+                                                           lines[qsizetype(faces.size())], page));
     }
     std::size_t next = 0;
     for (const int i : fonts.visibleLabels()) {
         const FontLabel &label = fonts.lblFont(i);
         QFont font(label.FontName);
-        faces[next++].applyTo(font);
+        faces[next].applyTo(font);
         font.setPointSizeF(label.FontSize);
         font.setBold(label.FontBold);
         font.setItalic(label.FontItalic);
         painter.setFont(font);
         const QFontMetricsF metrics(font, device);
         const QPointF topLeft(label.Left * wp / wf, label.Top * hp / hf);
-        painter.drawText(topLeft + QPointF(0, metrics.ascent()), oneLine(label.Caption));
+        painter.drawText(topLeft + QPointF(0, metrics.ascent()), lines[qsizetype(next++)]);
     }
 }
 

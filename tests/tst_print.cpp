@@ -32,7 +32,10 @@
 
 #include "FontSet.h"
 #include "QueuePaper.h"
+#include "RealDesigns.h"
 #include "TestSupport.h"
+#include "engine/FontEngine.h"
+#include "engine/OwnedFaces.h"
 #include "fonts/FontPages.h"
 #include "fonts/frmFonts.h"
 #include "fonts/frmMain.h"
@@ -116,6 +119,7 @@ PdfText readPdf(const QString &path)
 struct PdfFonts {
     QStringList embedded;
     QStringList notEmbedded;
+    QStringList type3; // drawn as pictures, not as text in a font
 };
 
 PdfFonts readFonts(const QString &path)
@@ -129,6 +133,8 @@ PdfFonts readFonts(const QString &path)
             continue;
         const QString name = cols.first().section('+', -1);
         (cols.at(cols.size() - 5) == QLatin1String("yes") ? out.embedded : out.notEmbedded) << name;
+        if (cols.mid(1, cols.size() - 7).join(' ') == QLatin1String("Type 3"))
+            out.type3 << name;
     }
     return out;
 }
@@ -452,6 +458,7 @@ public:
         FontSetOptions options;
         options.names = QStringList {kAlder, kBirch, kCedar, kDogwood, kFir};
         options.styled = QStringList {kElm};
+        options.infoFonts = RealDesigns::fontsDescription();
         FontSet::install(options);
     }
 
@@ -466,6 +473,7 @@ private slots:
     void printsWhateverTmpdir();
     void printsTheSameWhereverScrolled();
     void drawsOnAnyDevice();
+    void printsEachFaceCutDown();
     void failures_data();
     void failures();
     void shortcutOnlyInPrintableDisplay();
@@ -766,6 +774,55 @@ void TestPrint::drawsOnAnyDevice()
     QVERIFY2(embedded.embedded.contains(postScriptName(kElm, "Oblique")),
              qPrintable(embedded.embedded.join(' ')));
     QVERIFY(!embedded.embedded.contains(postScriptName(kElm, "Regular")));
+}
+
+// A face whose family is named by its typographic names alone (as the Bold faces of Noto's CJK
+// collections are), one in a collection and one in Japanese with CFF outlines, prints in its own
+// face as real text, from copies cut down to the page: a fraction of the files in memory.
+void TestPrint::printsEachFaceCutDown()
+{
+    for (const int i : FontPages::instance().visibleLabels())
+        FontPages::instance().setLabelVisible(i, false);
+    const QList<std::pair<QString, QString>> labels {{RealDesigns::kYew, QStringLiteral("Yew Lantern")},
+                                                     {RealDesigns::kLarch, QStringLiteral("Larch Meadow")}};
+    qint64 fileBytes = 0;
+    for (qsizetype k = 0; k < labels.size(); ++k) {
+        const int i = FontPages::instance().lblFontUBound() + 1;
+        FontPages::instance().loadLabel(i);
+        FontPages::instance().setLabelFontName(i, labels[k].first);
+        FontPages::instance().setLabelCaption(i, labels[k].second);
+        FontPages::instance().setLabelFontSize(i, 16);
+        FontPages::instance().setLabelLeft(i, 3000);
+        FontPages::instance().setLabelTop(i, 3000 + float(k) * 600);
+        FontPages::instance().setLabelVisible(i, true);
+        const std::optional<StyledFace> face =
+            FontEngine::instance().styledFace(labels[k].first, false, false);
+        QVERIFY(face);
+        fileBytes += QFileInfo(QFile::decodeName(face->ref.file)).size();
+    }
+    OwnedFaces::instance().dropUnused();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        printPage(painter, FontPages::instance());
+    }
+    // The copies the page was printed from, kept until the job is handed over.
+    const qint64 held = OwnedFaces::instance().byteCount();
+    OwnedFaces::instance().dropUnused();
+    QVERIFY2(held > 0 && held * 4 < fileBytes,
+             qPrintable(QStringLiteral("%1 of %2 bytes").arg(held).arg(fileBytes)));
+
+    const PdfText text = readPdf(path);
+    for (const auto &[family, caption] : labels)
+        QVERIFY2(!findLine(text.words, caption).isEmpty(), qPrintable(caption));
+    const PdfFonts fonts = readFonts(path);
+    for (const QString &name : {RealDesigns::kYewPostScript, RealDesigns::kLarchPostScript})
+        QVERIFY2(fonts.embedded.contains(name), qPrintable(fonts.embedded.join(' ')));
+    QVERIFY2(fonts.notEmbedded.isEmpty() && fonts.type3.isEmpty(),
+             qPrintable(fonts.notEmbedded.join(' ') + " | " + fonts.type3.join(' ')));
 }
 
 void TestPrint::failures_data()
