@@ -562,9 +562,8 @@ int programRun(int argc, char *argv[])
     report.add("reset_ms", commandToPaintMs(ResetLabels));
     report.add("to_printable_ms", commandToPaintMs(PrintableDisplay));
     report.add("to_normal_ms", commandToPaintMs(NormalDisplay));
-    // The peak so far, without printing: Qt's font engines map the printed faces' files, and the
-    // pages of them that the PDF's glyph outlines touch count in the resident set (shared file
-    // pages, which the system may drop at any time), a CJK face's several megabytes of them.
+    // The peak so far, without printing: what printing adds (each printed face held as a copy cut
+    // down to the page's text) is the difference to rss_mb.
     report.add("rss_before_print_mb", peakRssMb());
     if (!printBench(report))
         return 1;
