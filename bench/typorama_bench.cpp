@@ -277,6 +277,19 @@ int activeJobs()
     return n;
 }
 
+// The newest job the server knows of, done or not (0: none): a small job may be printed and done
+// before its queue can be read.
+int newestJob()
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < n; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return newest;
+}
+
 struct PrintTiming {
     double ms = 0;
     double cpuMs = 0;
@@ -292,11 +305,11 @@ std::optional<PrintTiming> timePrintJob(const std::function<void()> &print, QStr
         messages << request.text;
         return MsgResult::Ok;
     });
-    const int before = activeJobs();
+    const int before = newestJob();
     const double cpu = cpuMs();
     const double ms = timeMs(print);
     const PrintTiming timing {ms, cpuMs() - cpu};
-    const bool queued = messages.isEmpty() && activeJobs() > before;
+    const bool queued = messages.isEmpty() && newestJob() > before;
     setMsgHook({});
     waitFor([] { return activeJobs() == 0; }, 60000);
     return queued ? std::optional(timing) : std::nullopt;
