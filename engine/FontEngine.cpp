@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QThread>
 
 #include <fontconfig/fontconfig.h>
@@ -664,6 +665,16 @@ void FontEngine::prepareInk(std::span<const InkJob> jobs)
         std::lock_guard lock(d->metricsMutex);
         if (!d->keptInkStored)
             kept = d->keptInk;
+    }
+    // Those already made or asked for here are not asked twice.
+    if (!kept.empty()) {
+        QSet<QString> asked;
+        for (const InkJob &job : jobs)
+            asked.insert(Private::inkKey(job.family, job.text, job.pixelSize, job.missing));
+        std::erase_if(kept, [&](const InkJob &job) {
+            const QString key = Private::inkKey(job.family, job.text, job.pixelSize, job.missing);
+            return asked.contains(key) || d->cachedInk(key, job.bounds);
+        });
     }
     {
         std::lock_guard lock(d->queueMutex);
