@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <future>
@@ -51,6 +52,11 @@ protected:
 
 void StartLoadingFonts(const QString &store)
 {
+    // Qt takes the first thread that uses its thread data for the main thread. The loader opens
+    // files (QObjects) while the application object may not be made yet: were it first, the
+    // display's events would wake the loader's dispatcher, and clicks and keys would wait unseen
+    // until some other event woke the UI thread.
+    QThread::currentThread();
     FinishLoadingFonts();
     g_firstPage = std::promise<FirstPageGuess>();
     g_firstPageGiven = false;
