@@ -55,6 +55,8 @@
 # BENCH_SETS (default "100 1000 5000 10000 real") and BENCH_RUNS (default 5) change what is run.
 # BENCH_WM is the window manager the program starts under: openbox (default), xfwm4, fluxbox,
 # icewm, i3, or none; the benchmark installs it when it is missing.
+# BENCH_WRAP is a command the timed later start runs under, to look into it (a heap profiler such as
+# "heaptrack -o FILE"); its figures are then the tool's, not the program's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib.sh"
@@ -250,7 +252,7 @@ measure_set() {
         first=$(run_started "$bench" program) || die "benchmark run failed"
         first=${first#*start_ms=}
         qt=$(run_started "$qt_floor") || die "the Qt floor failed"
-        program=$(run_started "$bench" program) || die "benchmark run failed"
+        program=$(run_started ${BENCH_WRAP:-} "$bench" program) || die "benchmark run failed"
         opened=$(run_open_files "$fonts") || die "benchmark run failed"
         samples+="$floor $qt start_first_ms=${first%% *} $program $opened"$'\n'
     done
