@@ -511,7 +511,9 @@ int programRun(int argc, char *argv[])
     // A page not shown before, and its repaint, after the program has had the time to make the
     // other pages' images ahead (measuring above dropped them), as while the user looks at page 1.
     // The user's pointer on its way sets that off: the program waits for a first move.
+    // Two places: the pointer may be at one of them already (a warp there moves nothing).
     QTest::mouseMove(frmFonts::instance(), QPoint(1, 1));
+    QTest::mouseMove(frmFonts::instance(), QPoint(2, 2));
     QCoreApplication::processEvents();
     PrepareInkAhead();
     frmFonts::instance()->repaint();

@@ -130,7 +130,9 @@ void TestFirstLayout::pagesAheadWaitForTheUser()
     const int page2 = viewState.PageLastLabel[1] - viewState.PageFirstLabel[1] + 1;
     QVERIFY2(made >= page1 && made < page1 + page2, qPrintable(QStringLiteral("%1 images").arg(made)));
 
+    // Two places: the pointer may be at one of them already (a warp there moves nothing).
     QTest::mouseMove(frmFonts::instance(), QPoint(1, 1));
+    QTest::mouseMove(frmFonts::instance(), QPoint(2, 2));
     QTRY_VERIFY(engine.renderCount() - before > made);
     engine.waitForPreparedInk();
     const int ahead = engine.renderCount();
