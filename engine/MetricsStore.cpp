@@ -50,19 +50,10 @@ std::optional<MetricsStore::FileId> MetricsStore::fileId(const QByteArray &file)
     return *it;
 }
 
-QByteArray MetricsStore::key(const QByteArray &file, int index, double pixelSize, const QString &text)
+MetricsStore::Key MetricsStore::key(const std::optional<FaceRef> &face, double pixelSize, const QString &text)
 {
-    QByteArray k;
-    k.reserve(file.size() + text.size() * 3 + 32); // one allocation: thousands of keys at a start
-    k += file;
-    k += '\0';
-    k += QByteArray::number(index);
-    k += '\0';
-    // The size's exact bits: decimal digits that give it back exactly cost more than the lookup.
-    k += QByteArray::number(std::bit_cast<quint64>(pixelSize), 16);
-    k += '\0';
-    k += text.toUtf8();
-    return k;
+    return face ? Key {face->file, face->index, std::bit_cast<quint64>(pixelSize), text}
+                : Key {QByteArray(), 0, std::bit_cast<quint64>(pixelSize), text};
 }
 
 // What the entries depend on besides their own font file: the engine and its libraries, and the
@@ -125,24 +116,27 @@ void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallb
     }
     quint32 entryCount = 0;
     in >> entryCount;
-    QHash<QByteArray, Entry> entries;
+    QHash<Key, TextMetrics> entries;
     entries.reserve(qsizetype(std::min<quint32>(entryCount, quint32(kMaxEntries))));
     for (quint32 i = 0; i < entryCount && in.status() == QDataStream::Ok; ++i) {
         quint32 fileIndex = 0;
-        Entry e;
-        in >> fileIndex >> e.index >> e.pixelSize >> e.text >> e.metrics.advance >> e.metrics.ascent
-            >> e.metrics.descent;
+        Key k;
+        double pixelSize = 0;
+        TextMetrics metrics;
+        in >> fileIndex >> k.index >> pixelSize >> k.text >> metrics.advance >> metrics.ascent
+            >> metrics.descent;
         if (in.status() != QDataStream::Ok)
             break;
         if (fileIndex != kNoFile) {
             if (fileIndex >= files.size() || !holds[fileIndex])
                 continue;
-            e.file = files[fileIndex];
+            k.file = files[fileIndex];
         }
+        k.sizeBits = std::bit_cast<quint64>(pixelSize);
         if (entries.size() < kMaxEntries)
-            entries.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
+            entries.insert(std::move(k), metrics);
     }
-    QHash<QByteArray, InkEntry> inks = readInks(in, files, holds);
+    QHash<Key, TextInk> inks = readInks(in, files, holds);
     // A store cut short or with figures left over is not what was written: none of it is used.
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return;
@@ -150,21 +144,23 @@ void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallb
     m_inks = std::move(inks);
 }
 
-QHash<QByteArray, MetricsStore::InkEntry>
+QHash<MetricsStore::Key, TextInk>
 MetricsStore::readInks(QDataStream &in, const std::vector<QByteArray> &files, const std::vector<bool> &holds)
 {
-    QHash<QByteArray, InkEntry> inks;
+    QHash<Key, TextInk> inks;
     quint32 count = 0;
     in >> count;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         quint32 fileIndex = 0;
-        InkEntry e;
+        Key k;
+        double pixelSize = 0;
+        TextInk ink;
         QByteArray coverage;
-        in >> fileIndex >> e.index >> e.pixelSize >> e.text >> e.ink.left >> e.ink.top >> e.ink.width
-            >> e.ink.height >> e.ink.stride >> e.ink.bounds >> coverage;
-        const bool sound = e.ink.width >= 0 && e.ink.height >= 0 && e.ink.stride >= e.ink.width
-            && qint64(e.ink.stride) * e.ink.height <= kMaxInkBytes
-            && coverage.size() == qint64(e.ink.stride) * e.ink.height;
+        in >> fileIndex >> k.index >> pixelSize >> k.text >> ink.left >> ink.top >> ink.width >> ink.height
+            >> ink.stride >> ink.bounds >> coverage;
+        const bool sound = ink.width >= 0 && ink.height >= 0 && ink.stride >= ink.width
+            && qint64(ink.stride) * ink.height <= kMaxInkBytes
+            && coverage.size() == qint64(ink.stride) * ink.height;
         if (in.status() != QDataStream::Ok || !sound) {
             in.setStatus(QDataStream::ReadCorruptData);
             break;
@@ -172,11 +168,12 @@ MetricsStore::readInks(QDataStream &in, const std::vector<QByteArray> &files, co
         if (fileIndex != kNoFile) {
             if (fileIndex >= files.size() || !holds[fileIndex])
                 continue;
-            e.file = files[fileIndex];
+            k.file = files[fileIndex];
         }
-        e.ink.coverage.assign(coverage.cbegin(), coverage.cend());
+        k.sizeBits = std::bit_cast<quint64>(pixelSize);
+        ink.coverage.assign(coverage.cbegin(), coverage.cend());
         if (inks.size() < kMaxInks)
-            inks.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
+            inks.insert(std::move(k), std::move(ink));
     }
     return inks;
 }
@@ -184,10 +181,12 @@ MetricsStore::readInks(QDataStream &in, const std::vector<QByteArray> &files, co
 void MetricsStore::writeInks(QDataStream &out, const QHash<QByteArray, quint32> &fileIndex) const
 {
     out << quint32(m_inks.size());
-    for (const InkEntry &e : std::as_const(m_inks)) {
-        const TextInk &ink = e.ink;
-        out << (e.file.isEmpty() ? kNoFile : fileIndex.value(e.file)) << e.index << e.pixelSize << e.text
-            << ink.left << ink.top << ink.width << ink.height << ink.stride << ink.bounds
+    for (auto it = m_inks.cbegin(); it != m_inks.cend(); ++it) {
+        const Key &k = it.key();
+        const TextInk &ink = it.value();
+        out << (k.file.isEmpty() ? kNoFile : fileIndex.value(k.file)) << k.index
+            << std::bit_cast<double>(k.sizeBits) << k.text << ink.left << ink.top << ink.width << ink.height
+            << ink.stride << ink.bounds
             << QByteArray::fromRawData(reinterpret_cast<const char *>(ink.coverage.data()),
                                        qsizetype(ink.coverage.size()));
     }
@@ -198,16 +197,15 @@ std::optional<TextInk> MetricsStore::findInk(const std::optional<FaceRef> &face,
 {
     if (m_inks.isEmpty())
         return std::nullopt;
-    const auto it =
-        m_inks.constFind(face ? key(face->file, face->index, pixelSize, text) : key({}, 0, pixelSize, text));
-    return it == m_inks.cend() ? std::nullopt : std::optional<TextInk>(it->ink);
+    const auto it = m_inks.constFind(key(face, pixelSize, text));
+    return it == m_inks.cend() ? std::nullopt : std::optional<TextInk>(*it);
 }
 
 void MetricsStore::keepInks(std::vector<KeptInk> inks)
 {
     if (!isOpen())
         return;
-    QHash<QByteArray, InkEntry> kept;
+    QHash<Key, TextInk> kept;
     for (KeptInk &k : inks) {
         const TextInk &ink = k.ink;
         const bool plain = ink.picture.isNull() && !ink.clipped
@@ -215,14 +213,11 @@ void MetricsStore::keepInks(std::vector<KeptInk> inks)
             && qint64(ink.coverage.size()) <= kMaxInkBytes;
         if (!plain || (k.face && !fileId(k.face->file)) || kept.size() >= kMaxInks)
             continue;
-        InkEntry e {k.face ? k.face->file : QByteArray(), k.face ? k.face->index : 0, k.pixelSize, k.text,
-                    std::move(k.ink)};
-        kept.insert(key(e.file, e.index, e.pixelSize, e.text), std::move(e));
+        kept.insert(key(k.face, k.pixelSize, k.text), std::move(k.ink));
     }
     // The same images as kept already: nothing to write.
     if (kept.size() == m_inks.size()
-        && std::all_of(kept.keyBegin(), kept.keyEnd(),
-                       [this](const QByteArray &k) { return m_inks.contains(k); }))
+        && std::all_of(kept.keyBegin(), kept.keyEnd(), [this](const Key &k) { return m_inks.contains(k); }))
         return;
     m_inks = std::move(kept);
     m_dirty = true;
@@ -233,9 +228,8 @@ std::optional<TextMetrics> MetricsStore::find(const std::optional<FaceRef> &face
 {
     if (m_entries.isEmpty())
         return std::nullopt;
-    const auto it = m_entries.constFind(face ? key(face->file, face->index, pixelSize, text)
-                                             : key({}, 0, pixelSize, text));
-    return it == m_entries.cend() ? std::nullopt : std::optional<TextMetrics>(it->metrics);
+    const auto it = m_entries.constFind(key(face, pixelSize, text));
+    return it == m_entries.cend() ? std::nullopt : std::optional<TextMetrics>(*it);
 }
 
 void MetricsStore::insert(const std::optional<FaceRef> &face, const QString &text, double pixelSize,
@@ -246,15 +240,13 @@ void MetricsStore::insert(const std::optional<FaceRef> &face, const QString &tex
     // A face whose file cannot be identified could change unnoticed: it is measured every time.
     if (face && !fileId(face->file))
         return;
-    Entry e {face ? face->file : QByteArray(), face ? face->index : 0, pixelSize, text, metrics};
-    const QByteArray k = key(e.file, e.index, pixelSize, text);
-    if (const auto it = m_entries.constFind(k); it != m_entries.cend()
-        && it->metrics.advance == metrics.advance && it->metrics.ascent == metrics.ascent
-        && it->metrics.descent == metrics.descent)
+    Key k = key(face, pixelSize, text);
+    if (const auto it = m_entries.constFind(k); it != m_entries.cend() && it->advance == metrics.advance
+        && it->ascent == metrics.ascent && it->descent == metrics.descent)
         return;
     if (m_entries.size() >= kMaxEntries)
         m_entries.clear();
-    m_entries.insert(k, std::move(e));
+    m_entries.insert(std::move(k), metrics);
     m_dirty = true;
 }
 
@@ -276,10 +268,8 @@ bool MetricsStore::save()
             files.push_back(file);
         }
     };
-    for (const Entry &e : std::as_const(m_entries))
-        addFile(e.file);
-    for (const InkEntry &e : std::as_const(m_inks))
-        addFile(e.file);
+    std::for_each(m_entries.keyBegin(), m_entries.keyEnd(), [&](const Key &k) { addFile(k.file); });
+    std::for_each(m_inks.keyBegin(), m_inks.keyEnd(), [&](const Key &k) { addFile(k.file); });
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
@@ -291,9 +281,11 @@ bool MetricsStore::save()
             out << f << id.size << id.modified << id.inode;
         }
         out << quint32(m_entries.size());
-        for (const Entry &e : std::as_const(m_entries))
-            out << (e.file.isEmpty() ? kNoFile : fileIndex.value(e.file)) << e.index << e.pixelSize << e.text
-                << e.metrics.advance << e.metrics.ascent << e.metrics.descent;
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            const Key &k = it.key();
+            out << (k.file.isEmpty() ? kNoFile : fileIndex.value(k.file)) << k.index
+                << std::bit_cast<double>(k.sizeBits) << k.text << it->advance << it->ascent << it->descent;
+        }
         writeInks(out, fileIndex);
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());

@@ -59,30 +59,31 @@ private:
     };
     static std::optional<FileId> identify(const QByteArray &file);
     std::optional<FileId> fileId(const QByteArray &file);
-    static QByteArray key(const QByteArray &file, int index, double pixelSize, const QString &text);
     QByteArray signature(const std::optional<FaceRef> &fallback);
 
-    struct Entry {
-        QByteArray file; // empty: the family has no face and is measured with the fallback face
+    // What an entry is of: a face (no file: the family has no face and is measured with the
+    // fallback face), a size (its exact bits) and a text. The strings are shared with the
+    // catalogue's and the file's, so a lookup builds no string.
+    struct Key {
+        QByteArray file;
         int index = 0;
-        double pixelSize = 0;
+        quint64 sizeBits = 0;
         QString text;
-        TextMetrics metrics;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.file, k.index, k.sizeBits, k.text);
+        }
     };
+    static Key key(const std::optional<FaceRef> &face, double pixelSize, const QString &text);
+
     QString m_path;
     QByteArray m_signature;
     QHash<QByteArray, std::optional<FileId>> m_files; // identities of the font files seen this run
-    QHash<QByteArray, Entry> m_entries;
-    struct InkEntry {
-        QByteArray file;
-        int index = 0;
-        double pixelSize = 0;
-        QString text;
-        TextInk ink;
-    };
-    QHash<QByteArray, InkEntry> m_inks;
+    QHash<Key, TextMetrics> m_entries;
+    QHash<Key, TextInk> m_inks;
     bool m_dirty = false;
-    static QHash<QByteArray, InkEntry> readInks(QDataStream &in, const std::vector<QByteArray> &files,
-                                                const std::vector<bool> &holds);
+    static QHash<Key, TextInk> readInks(QDataStream &in, const std::vector<QByteArray> &files,
+                                        const std::vector<bool> &holds);
     void writeInks(QDataStream &out, const QHash<QByteArray, quint32> &fileIndex) const;
 };
