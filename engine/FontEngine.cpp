@@ -56,6 +56,26 @@ unsigned workerThreads()
 constexpr int kOpenFaceViews = 4;
 constexpr qsizetype kFaceViewInkBytes = 16 * 1024 * 1024;
 
+// A measurement's key: the strings are the callers' own, shared (a label's text is often its
+// family's name), so a lookup builds none.
+struct MetricsKey {
+    QString family;
+    QString text;
+    quint64 sizeBits = 0;
+    bool boxes = false;
+    bool operator==(const MetricsKey &) const = default;
+    friend size_t qHash(const MetricsKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.family, k.text, k.sizeBits, k.boxes);
+    }
+};
+
+MetricsKey metricsKey(const QString &family, const QString &text, double pixelSize,
+                      FontEngine::MissingGlyphs missing = FontEngine::MissingGlyphs::FromFallback)
+{
+    return {family, text, std::bit_cast<quint64>(pixelSize), missing == FontEngine::MissingGlyphs::AsBoxes};
+}
+
 QString faceKey(const FaceRef &face)
 {
     return QString::fromUtf8(face.file) + QChar(0x1f) + QString::number(face.index);
@@ -156,9 +176,9 @@ struct FontEngine::Private {
     QRgb tableInk = 0;
     QList<QRgb> colorTable;
 
-    // Measurements by inkKey; a layout after the first measures nothing it measured before.
+    // Measurements kept; a layout after the first measures nothing it measured before.
     std::mutex metricsMutex;
-    QHash<QString, Metrics> metrics;
+    QHash<MetricsKey, Metrics> metrics;
     // The labels' own measurements kept between runs, and the labels whose images are kept with
     // them (under metricsMutex).
     MetricsStore store;
@@ -166,7 +186,7 @@ struct FontEngine::Private {
     bool keptInkStored = false; // every one of them is in the store as it was made
     std::atomic<int> measures {0};
 
-    std::optional<Metrics> knownMetrics(const QString &key)
+    std::optional<Metrics> knownMetrics(const MetricsKey &key)
     {
         std::lock_guard lock(metricsMutex);
         const auto it = metrics.constFind(key);
@@ -194,7 +214,7 @@ struct FontEngine::Private {
         const Metrics result {m->advance, m->ascent, m->descent};
         if (metrics.size() >= kKeptMetrics)
             metrics.clear();
-        metrics.insert(inkKey(family, text, pixelSize, missing), result);
+        metrics.insert(metricsKey(family, text, pixelSize, missing), result);
         return result;
     }
 
@@ -208,7 +228,7 @@ struct FontEngine::Private {
         std::lock_guard lock(metricsMutex);
         if (metrics.size() >= kKeptMetrics)
             metrics.clear();
-        metrics.insert(inkKey(family, text, pixelSize, missing), result);
+        metrics.insert(metricsKey(family, text, pixelSize, missing), result);
         if (storable(family, text, missing))
             store.insert(face, text, pixelSize, m);
         return result;
@@ -570,8 +590,7 @@ std::optional<StyledFace> FontEngine::styledFace(const QString &family, bool bol
 FontEngine::Metrics FontEngine::measure(const QString &family, const QString &text, double pixelSize,
                                         MissingGlyphs missing)
 {
-    if (const std::optional<Metrics> known =
-            d->knownMetrics(Private::inkKey(family, text, pixelSize, missing)))
+    if (const std::optional<Metrics> known = d->knownMetrics(metricsKey(family, text, pixelSize, missing)))
         return *known;
     d->cat();
     const std::optional<FaceRef> face = d->faceFor(family);
@@ -603,7 +622,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         MeasureJob &job = jobs[i];
         if (const std::optional<Metrics> known =
-                d->knownMetrics(Private::inkKey(job.family, job.text, job.pixelSize, job.missing))) {
+                d->knownMetrics(metricsKey(job.family, job.text, job.pixelSize, job.missing))) {
             job.result = *known;
             continue;
         }
@@ -635,7 +654,7 @@ void FontEngine::measureAll(std::span<MeasureJob> jobs, std::span<const double> 
                 job.result = d->measured(session, job.family, face, job.text, job.pixelSize, job.missing);
                 for (const double size : alsoAt) {
                     if (size != job.pixelSize
-                        && !d->knownMetrics(Private::inkKey(job.family, job.text, size, job.missing))
+                        && !d->knownMetrics(metricsKey(job.family, job.text, size, job.missing))
                         && !d->storedMetrics(job.family, face, job.text, size, job.missing))
                         d->measured(session, job.family, face, job.text, size, job.missing);
                 }
