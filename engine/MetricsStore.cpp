@@ -127,12 +127,8 @@ void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallb
             >> metrics.descent;
         if (in.status() != QDataStream::Ok)
             break;
-        if (fileIndex != kNoFile) {
-            if (fileIndex >= files.size() || !holds[fileIndex])
-                continue;
-            k.file = files[fileIndex];
-        }
-        k.sizeBits = std::bit_cast<quint64>(pixelSize);
+        if (!completeKey(k, fileIndex, pixelSize, files, holds))
+            continue;
         if (entries.size() < kMaxEntries)
             entries.insert(std::move(k), metrics);
     }
@@ -142,6 +138,18 @@ void MetricsStore::open(const QString &path, const std::optional<FaceRef> &fallb
         return;
     m_entries = std::move(entries);
     m_inks = std::move(inks);
+}
+
+bool MetricsStore::completeKey(Key &k, quint32 fileIndex, double pixelSize,
+                               const std::vector<QByteArray> &files, const std::vector<bool> &holds)
+{
+    if (fileIndex != kNoFile) {
+        if (fileIndex >= files.size() || !holds[fileIndex])
+            return false;
+        k.file = files[fileIndex];
+    }
+    k.sizeBits = std::bit_cast<quint64>(pixelSize);
+    return true;
 }
 
 QHash<MetricsStore::Key, TextInk>
@@ -165,12 +173,8 @@ MetricsStore::readInks(QDataStream &in, const std::vector<QByteArray> &files, co
             in.setStatus(QDataStream::ReadCorruptData);
             break;
         }
-        if (fileIndex != kNoFile) {
-            if (fileIndex >= files.size() || !holds[fileIndex])
-                continue;
-            k.file = files[fileIndex];
-        }
-        k.sizeBits = std::bit_cast<quint64>(pixelSize);
+        if (!completeKey(k, fileIndex, pixelSize, files, holds))
+            continue;
         ink.coverage.assign(coverage.cbegin(), coverage.cend());
         if (inks.size() < kMaxInks)
             inks.insert(std::move(k), std::move(ink));

@@ -76,6 +76,10 @@ private:
         }
     };
     static Key key(const std::optional<FaceRef> &face, double pixelSize, const QString &text);
+    // A key read from the file given its face file (by number) and size; false when that file is
+    // not the file it was.
+    static bool completeKey(Key &k, quint32 fileIndex, double pixelSize, const std::vector<QByteArray> &files,
+                            const std::vector<bool> &holds);
 
     QString m_path;
     QByteArray m_signature;
